@@ -1,0 +1,40 @@
+// Files, directories and paths. "/" separates; "\" counts as a separator too.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/string.h"
+
+bool FileExists(const String& path);  // also true for a directory
+bool DirectoryExists(const String& path);
+std::int64_t FileSize(const String& path);  // -1 when missing
+int DeleteFile(const String& path);         // 0 on success
+// Copies, replacing an existing target; written through a temporary file so
+// that a failure never leaves half a file. 0 on success.
+int CopyFile(const String& source, const String& target);
+// Creates every missing level; 0 on success (also when it exists).
+int CreateDirectoryPath(const String& path);
+
+String FullPath(const String& name);  // qualified against the current directory
+String CurrentDrive();                // always empty: there are no drive letters
+String CurrentDirectory(const String& drive = String());  // with a trailing "/"
+String BootDrive();                   // empty: the root is the boot drive
+
+String PathDrive(const String& path);      // empty
+String PathDirectory(const String& path);  // "/logs/comm.log" -> "/logs", "/x" -> ""
+String PathFileName(const String& path);   // text after the last "/", "\" or ":"
+String PathBaseName(const String& path);   // that, cut at its last "."
+String PathExtension(const String& path);  // from the last "." of the file name, or empty
+
+// Files (not directories) of a directory whose names match a mask with "*"
+// and "?", without regard to case, in the order the directory gives them.
+std::vector<String> FindFiles(const String& directory, const String& mask);
+bool MaskMatches(const String& name, const String& mask);  // case-insensitive
+
+// A name in a directory found without regard to case ("quorvant.ins" for
+// "QUORVANT.INS"); the name as given when none matches.
+String ResolveNameIgnoringCase(const String& directory, const String& name);
+
+// Directory of the running program, with a trailing "/".
+String ProgramDirectory();

@@ -1,0 +1,72 @@
+// The kit's test hook: records what a person would see and answers for them.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "kit/messages.h"
+#include "kit/string.h"
+
+namespace kit {
+
+struct RecordedBox {
+    String title;
+    String text;
+    int id;
+    int style;
+    int answer;
+};
+struct RecordedBeep {
+    int kind;    // 1 note, 2 error, 0 a tone
+    int hertz;
+    int milliseconds;
+};
+
+// While a TestHook exists it receives every message box and beep in place of
+// the real backend (and everything else the window and print libraries
+// record: file dialogs, print jobs, clipboard texts, started programs).
+// Boxes are answered from the queue of scripted answers, else with the
+// style's default answer.
+class TestHook {
+public:
+    TestHook();
+    ~TestHook();
+    TestHook(const TestHook&) = delete;
+    TestHook& operator=(const TestHook&) = delete;
+
+    static TestHook* Active();
+
+    void AnswerNextBox(int answer);
+    void AnswerNextFileDialog(const String& fileName);  // null = Cancel
+
+    std::vector<RecordedBox> Boxes() const;
+    std::vector<RecordedBeep> Beeps() const;
+    std::vector<String> Clipboard() const;
+    std::vector<String> PrintJobs() const;
+    std::vector<String> StartedPrograms() const;
+    std::vector<String> FileDialogs() const;  // the titles asked
+    void Clear();
+
+    // Called by the kit.
+    int TakeBox(const MessageBoxRequest& request);
+    void TakeBeep(int kind, int hertz, int milliseconds);
+    String TakeFileDialog(const String& title, const String& initial);
+    void TakeClipboard(const String& text);
+    void TakePrintJob(const String& bytes);
+    void TakeStartedProgram(const String& commandLine);
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<int> boxAnswers_;
+    std::deque<String> fileAnswers_;
+    std::vector<RecordedBox> boxes_;
+    std::vector<RecordedBeep> beeps_;
+    std::vector<String> clipboard_;
+    std::vector<String> printJobs_;
+    std::vector<String> programs_;
+    std::vector<String> fileDialogs_;
+    TestHook* previous_ = nullptr;
+};
+
+}  // namespace kit

@@ -1,0 +1,63 @@
+// Text files: lines written with CR LF, read with LF or CR LF.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "kit/string.h"
+
+enum TextFileMode : int {
+    TEXT_WRITE = 1,    // "w": created or emptied
+    TEXT_APPEND = 6,   // "a+": created when missing
+    TEXT_READ = 32,    // read as text
+};
+
+// One open file. A carriage return in front of a line feed is not part of a
+// line, a last line without a line end is still read, and lines of any
+// length and any bytes (NUL included) are read whole.
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
+
+    int Open(const String& name, int mode);  // 0 on success
+    bool IsOpen() const { return file_ != nullptr; }
+    void Close();
+
+    // The next line without its end; the null text at the end of the file.
+    String ReadTextLine();
+    // The same into a caller's buffer (keeps its capacity); false at the end.
+    bool ReadTextLine(String& line);
+    // Up to n lines into buffer[0..]; later entries keep their contents.
+    // Gives the number of lines read.
+    int ReadTextLines(String* buffer, int n);
+
+    // Each line is written with CR LF. False on a write error.
+    bool WriteTextLine(const String& line);
+    bool WriteTextLines(const String* lines, int n);
+    bool Flush();
+
+    std::int64_t FilePosition() const;  // bytes consumed so far
+    std::int64_t FileSize() const;      // 0 for an empty file
+    bool EndOfFile();
+    void RewindFile();
+
+private:
+    bool Fill();
+    std::FILE* file_ = nullptr;
+    int mode_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::int64_t consumed_ = 0;
+    bool eof_ = false;
+};
+
+// Kit call names over TextFile.
+inline int OpenTextFile(TextFile& file, const String& name, int mode) { return file.Open(name, mode); }
+inline void CloseTextFile(TextFile& file) { file.Close(); }
