@@ -1,0 +1,3 @@
+#include "engine/preferences.h"
+
+PreferencesRecord Preferences;
