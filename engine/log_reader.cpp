@@ -1,0 +1,378 @@
+#include "engine/log_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "engine/display_texts.h"
+#include "engine/event_table.h"
+#include "engine/format_file.h"
+#include "engine/format_file_stats.h"
+#include "engine/line_interpreter.h"
+#include "engine/log_fields.h"
+#include "engine/report_format.h"
+#include "engine/status_text.h"
+#include "engine/window_objects.h"
+#include "kit/files.h"
+#include "kit/textfile.h"
+#include "kit/window.h"
+
+std::atomic<std::int16_t> LogReadPendingFlag{0};
+std::atomic<std::int16_t> StopFlag{0};
+
+namespace {
+
+constexpr int kLogMessageStyle = MB_MOVEABLE | MB_WARNING;  // 0x4020
+constexpr std::string_view kNoDate = "00/00/00";
+constexpr std::string_view kUnfilled = "^";
+// A buffer entry that held a longer line gives its memory back after the
+// block, so that one huge line does not stay in memory for the whole read.
+constexpr std::size_t kKeptLineCapacity = 64 * 1024;
+
+// Readers run one at a time, in the order in which StartLogReader was
+// called. Each started reader holds a ticket; a reader whose ticket is not
+// the newest when it begins has been superseded before it read a line.
+struct ReaderQueue {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t issued = 0;       // newest ticket
+    std::uint64_t nextToServe = 1;  // every ticket below it has ended its read
+    std::set<std::uint64_t> abandoned;  // tickets whose thread did not start
+    bool busy = false;
+};
+ReaderQueue& Queue() {
+    static ReaderQueue queue;
+    return queue;
+}
+
+void AdvanceQueue(ReaderQueue& queue) {
+    ++queue.nextToServe;
+    while (queue.abandoned.erase(queue.nextToServe) > 0) ++queue.nextToServe;
+}
+
+// Digits only is the common case; anything else is read as GuiVal reads it.
+long DateFieldNumber(std::string_view text) {
+    if (!text.empty() && text.size() <= 9) {
+        long value = 0;
+        bool digits = true;
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
+    double value = GuiVal(text);
+    if (!(value > -1e9)) return -1000000000L;  // NaN too
+    if (value > 1e9) return 1000000000L;
+    return static_cast<long>(value);
+}
+
+// Status texts cross to the GUI thread and wait there, so the same text is
+// not sent twice in a row.
+class StatusText {
+public:
+    void Show(const String& text) {
+        if (!shown_.IsNull() && shown_ == text) return;
+        shown_ = text;
+        SetStatusField(STATUS_FIELD_TEXT, text);
+    }
+
+private:
+    String shown_;
+};
+
+String ProgressText(std::int64_t position, std::int64_t size) {
+    double percent = (static_cast<double>(position) * 1.0 / static_cast<double>(size)) * 100.0;
+    return "Reading log file (" + GuiStr(static_cast<long>(percent)) + "%)...";
+}
+
+// The reader's own values for one read.
+struct ReadWindow {
+    DateValue start = 0.0;
+    DateValue end = 0.0;
+    std::int32_t earliest = 0;
+    std::int32_t latest = 0;
+    std::int16_t multiplier = 1;
+    int century = 0;
+};
+
+// The coordinates the per-line pass reads, taken at the start of the read.
+struct TimeCoordinates {
+    String time1, timeL, timeB, timeE;
+    String ampm1, ampmL, ampmB, ampmE;
+    bool twelveHour = false;
+
+    void Take(const ReportFormatRecord& format) {
+        time1 = format.timecor1;
+        timeL = format.timecorL;
+        timeB = format.timecorB;
+        timeE = format.timecorE;
+        ampm1 = format.ampmcor1;
+        ampmL = format.ampmcorL;
+        ampmB = format.ampmcorB;
+        ampmE = format.ampmcorE;
+        twelveHour = format.timeformat == 1;
+    }
+};
+
+class LogReader {
+public:
+    // The blocks of a read, from the first line of an open file.
+    void Read(TextFile& file, std::int64_t size, const ReadWindow& window);
+    DateValue FindStartDate(TextFile& file, int century);
+    void ShowStatus(const String& text) { status_.Show(text); }
+
+private:
+    DateValue LineDate(std::string_view line);
+    bool HasDate(std::string_view line);
+    std::int32_t LineTime(std::string_view line);
+    bool BlockEndsBefore(DateValue start);
+
+    std::array<String, kLogBlockLines> block_;
+    String dateText_;
+    String field_;
+    TimeCoordinates coordinates_;
+    StatusText status_;
+    int century_ = 0;
+    // The last date text turned into a DateValue: the lines of a log share
+    // their dates.
+    String cachedDateText_;
+    DateValue cachedDate_ = 0.0;
+};
+
+DateValue LogReader::LineDate(std::string_view line) {
+    ExtractLineDate(line, dateText_);
+    if (!cachedDateText_.IsNull() && cachedDateText_.View() == dateText_.View()) return cachedDate_;
+    cachedDate_ = ParseDateText(dateText_.View(), century_);
+    cachedDateText_.Assign(dateText_.View());
+    return cachedDate_;
+}
+
+bool LogReader::HasDate(std::string_view line) {
+    ExtractLineDate(line, dateText_);
+    return dateText_.View() != kNoDate;
+}
+
+std::int32_t LogReader::LineTime(std::string_view line) {
+    const TimeCoordinates& c = coordinates_;
+    ExtractField(c.time1.View(), c.timeL.View(), c.timeB.View(), c.timeE.View(), line, field_);
+    std::int32_t time = TimeToSeconds(field_.View());
+    if (c.twelveHour) {
+        ExtractField(c.ampm1.View(), c.ampmL.View(), c.ampmB.View(), c.ampmE.View(), line, field_);
+        char first = field_.At(0);
+        if ((first == 'P' || first == 'p') && time < 43200) time += 43200;
+    }
+    return time;
+}
+
+// With no first date given, the first dated line of the log is the start.
+DateValue LogReader::FindStartDate(TextFile& file, int century) {
+    String& line = block_[0];
+    while (file.ReadTextLine(line)) {
+        if (HasDate(line.View())) return ParseDateText(dateText_.View(), century);
+    }
+    return ParseDateText(kNoDate, century);
+}
+
+// A full block is passed over when its last dated line is before the start.
+bool LogReader::BlockEndsBefore(DateValue start) {
+    std::string_view text = kNoDate;
+    for (int i = kLogBlockLines - 1; i >= 0; --i) {
+        const String& line = block_[static_cast<std::size_t>(i)];
+        if (line.IsEmpty()) continue;
+        if (HasDate(line.View())) {
+            text = dateText_.View();
+            break;
+        }
+    }
+    return ParseDateText(text, century_) < start;
+}
+
+void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window) {
+    century_ = window.century;
+    cachedDateText_.SetNull();
+    coordinates_.Take(ReportFormat);
+    DateValue lineDate = 0.0;
+    bool pastEnd = false;
+    do {
+        for (String& entry : block_) entry.Assign(kUnfilled);
+        file.ReadTextLines(block_.data(), kLogBlockLines);
+        status_.Show(ProgressText(file.FilePosition(), size));
+
+        if (block_[kLogBlockLines - 1].View() != kUnfilled && BlockEndsBefore(window.start)) continue;
+
+        for (String& line : block_) {
+            if (line.View() == kUnfilled || StopFlag.load(std::memory_order_relaxed) == 1) break;
+            if (line.IsEmpty()) continue;
+            if (std::memchr(line.c_str(), '\t', static_cast<std::size_t>(line.Length())) != nullptr)
+                ExpandTabsInPlace(line);
+            lineDate = LineDate(line.View());
+            std::int32_t time = LineTime(line.View());
+            if (lineDate > window.end) break;
+            if (lineDate >= window.start && time >= window.earliest && time <= window.latest)
+                InterpretLogLine(lineDate, time, line, window.multiplier);
+        }
+        for (String& entry : block_) {
+            if (entry.Std().capacity() > kKeptLineCapacity) entry = String();
+        }
+        if (lineDate > window.end) {
+            status_.Show("Reading log file (100%)...");
+            pastEnd = true;
+        }
+    } while (!pastEnd && StopFlag.load(std::memory_order_relaxed) != 1 && !file.EndOfFile());
+}
+
+// Clears StopFlag for a read unless a newer reader has been asked for since
+// this one's ticket: then this read counts as stopped.
+void ClearStopFlagFor(std::uint64_t ticket) {
+    ReaderQueue& queue = Queue();
+    std::lock_guard lock(queue.mutex);
+    if (queue.issued == ticket) StopFlag = 0;
+}
+
+void HandOverStatistics() {
+    std::int64_t total = 0;
+    if (ServiceTotals.currentIndex != -1) {
+        int last = std::min<int>(ServiceTotals.lastIndex, kServiceTotalsSize - 1);
+        for (int i = 0; i <= last; ++i) total += ServiceTotals.connectSeconds[i];
+    }
+    total = std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX);
+    DateValue lastConnect = ReportDateRange.last != 0.0 ? std::floor(ReportDateRange.last) : 0.0;
+    std::int16_t days = DaysBetweenEvents();
+    UpdateFormatFileRecord(FindFormatFileRecord(CurrentFormatFile), String(), String(),
+                           DurationText(static_cast<std::int32_t>(total)), lastConnect,
+                           static_cast<std::uint32_t>(days));
+}
+
+// One whole read (steps 1 to 9), with the tables to itself.
+void ReadLog(std::uint64_t ticket) {
+    if (LogReadPendingFlag != 0) {
+        ResetInterpreterForRead();
+        ReadWindow window;
+        window.earliest = TimeToSeconds(ReportFormat.filttimef.View());
+        window.latest = TimeToSeconds(ReportFormat.filttimet.View());
+        window.multiplier = ReportFormat.sizeformat != 0 ? 1024 : 1;
+        window.century = CurrentCenturyYear();
+        ClearStopFlagFor(ticket);
+
+        const String logFile = ReportFormat.logfile;
+        TextFile file;
+        if (!FileExists(logFile)) {
+            GuiInvokeMsg(MSG_LOG_MISSING, kLogMessageStyle, MainWindow);
+        } else if (std::int64_t size = FileSize(logFile); size < 1) {
+            // An empty log: nothing to read and nothing to say.
+        } else if (DirectoryExists(logFile) || file.Open(logFile, TEXT_READ) != 0) {
+            GuiInvokeMsg(MSG_LOG_OPEN_FAILED, kLogMessageStyle, MainWindow);
+        } else {
+            auto reader = std::make_unique<LogReader>();
+            const String from = ReportFormat.filtdatef;
+            const String to = ReportFormat.filtdatet;
+            if (from.View() != kNoDate)
+                window.start = ParseDateText(from.View(), window.century);
+            else
+                window.start = reader->FindStartDate(file, window.century);
+            window.end = to.View() != kNoDate ? ParseDateText(to.View(), window.century)
+                                              : CurrentDateValue();
+            file.RewindFile();
+            reader->Read(file, size, window);
+            file.Close();
+            if (StopFlag == 0) LogReadPendingFlag = 0;
+            reader->ShowStatus(ReportFormat.logdescrip);
+        }
+    }
+    HandOverStatistics();
+}
+
+// The body of a thread started by StartLogReader.
+void RunQueuedReader(std::uint64_t ticket) {
+    ReaderQueue& queue = Queue();
+    {
+        std::unique_lock lock(queue.mutex);
+        queue.changed.wait(lock, [&] { return !queue.busy && queue.nextToServe == ticket; });
+        queue.busy = true;
+    }
+    ReadLog(ticket);
+    std::unique_lock lock(queue.mutex);
+    queue.busy = false;
+    AdvanceQueue(queue);
+    queue.changed.notify_all();
+    // The owner hears of this thread's end and starts new work, which sets
+    // StopFlag; ending only when the newer reads are done keeps that from
+    // stopping them.
+    queue.changed.wait(lock, [&] { return queue.nextToServe > queue.issued; });
+}
+
+}  // namespace
+
+Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t notify) {
+    if (modified != 0) FormatModifiedFlag = modified;
+    if (read != 0) LogReadPendingFlag = read;
+    if (ReportFormat.logfile.IsEmpty()) return Thread();
+
+    ReaderQueue& queue = Queue();
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(queue.mutex);
+        ticket = ++queue.issued;
+        StopFlag = 1;
+    }
+    const _WINDOW* owner = notify == 1 ? &MainWindow : nullptr;
+    Thread thread = GuiCreateThread([ticket] { RunQueuedReader(ticket); }, 0, owner);
+    if (thread.IsEmpty()) {
+        std::lock_guard lock(queue.mutex);
+        if (queue.nextToServe == ticket)
+            AdvanceQueue(queue);
+        else
+            queue.abandoned.insert(ticket);
+        queue.changed.notify_all();
+    }
+    return thread;
+}
+
+void ReadLogFile() {
+    ReaderQueue& queue = Queue();
+    std::uint64_t ticket;
+    {
+        std::unique_lock lock(queue.mutex);
+        queue.changed.wait(lock, [&] { return !queue.busy; });
+        queue.busy = true;
+        ticket = queue.issued;
+    }
+    ReadLog(ticket);
+    std::lock_guard lock(queue.mutex);
+    queue.busy = false;
+    queue.changed.notify_all();
+}
+
+int CurrentCenturyYear() {
+    int year = DateYear(CurrentDateValue());
+    return year - year % 100;
+}
+
+DateValue ParseDateText(std::string_view text, int centuryYear) {
+    std::size_t first = text.find('/');
+    std::string_view dayText = text.substr(0, first);
+    std::string_view monthText, yearText;
+    if (first != std::string_view::npos) {
+        std::size_t second = text.find('/', first + 1);
+        monthText = text.substr(first + 1, second == std::string_view::npos ? second : second - first - 1);
+        if (second != std::string_view::npos) yearText = text.substr(second + 1);
+    }
+    long year = DateFieldNumber(yearText);
+    if (year >= 0 && year <= 99) year += centuryYear;
+    year = std::clamp(year, 0L, 9999L);
+    int month = static_cast<int>(std::clamp(DateFieldNumber(monthText), 1L, 12L));
+    int day = static_cast<int>(
+        std::clamp(DateFieldNumber(dayText), 1L, static_cast<long>(DaysInMonth(static_cast<int>(year), month))));
+    return MakeDateValue(static_cast<int>(year), month, day);
+}
+
+DateValue ParseDateText(const String& text) { return ParseDateText(text.View(), CurrentCenturyYear()); }
