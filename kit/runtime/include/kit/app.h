@@ -42,5 +42,6 @@ String GuiStrTable(int id, int module = 0);  // null when the id is unknown
 int GuiSetMsgFile(const String& path);  // 0 ok; null or empty path: the app's own file
 // The text of a message number from the selected file; null when missing.
 String GuiMessageText(int number);
-// Built-in messages (compiled into a program); used before any file.
+// Built-in messages (compiled into a program); used for numbers the selected
+// file does not hold (or when no file could be read).
 void GuiRegisterMessages(const StringTableEntry* entries, int count);

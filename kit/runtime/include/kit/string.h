@@ -36,6 +36,8 @@ public:
     void Assign(std::string_view text);
     void Assign(const char* text, std::size_t length) { Assign(std::string_view(text, length)); }
     void SetNull();
+    // Keeps the first length bytes (no reallocation).
+    void Truncate(int length);
     void Reserve(std::size_t n) { text_.reserve(n); }
 
     String& operator+=(const String& other);
@@ -100,6 +102,11 @@ inline double GuiVal(const char* text) { return GuiVal(std::string_view(text ? t
 String GuiStr(long value);            // decimal, "-" for negatives
 inline String GuiStr(int value) { return GuiStr(static_cast<long>(value)); }
 inline String GuiStr(short value) { return GuiStr(static_cast<long>(value)); }
+String GuiStr(long long value);
+String GuiStr(unsigned long long value);
+inline String GuiStr(unsigned long value) { return GuiStr(static_cast<unsigned long long>(value)); }
+inline String GuiStr(unsigned value) { return GuiStr(static_cast<unsigned long long>(value)); }
+inline String GuiStr(unsigned short value) { return GuiStr(static_cast<long>(value)); }
 String GuiStr(double value);          // general format: 320, 0.5, 1e+20
 String GuiChr(int code);              // one-byte text
 double GuiCeil(double value);         // next whole number when there is a fraction

@@ -56,6 +56,7 @@ private:
     std::size_t end_ = 0;
     std::int64_t consumed_ = 0;
     bool eof_ = false;
+    bool writeFailed_ = false;
 };
 
 // Kit call names over TextFile.

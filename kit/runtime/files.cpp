@@ -1,0 +1,252 @@
+#include "kit/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+std::string Native(const String& path) {
+    std::string text = path.Std();
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using Directory = std::unique_ptr<DIR, DirCloser>;
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileExists(const String& path) {
+    if (path.IsEmpty()) return false;
+    struct stat info {};
+    return ::stat(Native(path).c_str(), &info) == 0;
+}
+
+bool DirectoryExists(const String& path) {
+    if (path.IsEmpty()) return false;
+    struct stat info {};
+    return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::int64_t FileSize(const String& path) {
+    if (path.IsEmpty()) return -1;
+    struct stat info {};
+    if (::stat(Native(path).c_str(), &info) != 0) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+int DeleteFile(const String& path) {
+    if (path.IsEmpty()) return ENOENT;
+    return ::unlink(Native(path).c_str()) == 0 ? 0 : errno;
+}
+
+int CopyFile(const String& source, const String& target) {
+    if (source.IsEmpty() || target.IsEmpty()) return ENOENT;
+    FdCloser in;
+    in.fd = ::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) return errno;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+
+    std::string temp = Native(target) + ".tmp-XXXXXX";
+    FdCloser out;
+    out.fd = ::mkstemp(temp.data());
+    if (out.fd < 0) return errno;
+    int error = 0;
+    std::unique_ptr<char[]> buffer = std::make_unique<char[]>(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.get(), 1 << 16);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (n == 0) break;
+        if (!WriteAll(out.fd, buffer.get(), static_cast<std::size_t>(n))) {
+            error = errno;
+            break;
+        }
+    }
+    if (error == 0 && ::fchmod(out.fd, info.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::fsync(out.fd) != 0) error = errno;
+    if (::close(out.fd) != 0 && error == 0) error = errno;
+    out.fd = -1;
+    if (error == 0 && ::rename(temp.c_str(), Native(target).c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
+}
+
+int CreateDirectoryPath(const String& path) {
+    const std::string native = Native(path);
+    if (native.empty()) return ENOENT;
+    std::string partial;
+    std::size_t i = 0;
+    while (i <= native.size()) {
+        const std::size_t slash = native.find('/', i);
+        const std::size_t end = slash == std::string::npos ? native.size() : slash;
+        partial = native.substr(0, end);
+        i = end + 1;
+        if (partial.empty() || partial.back() == '/') continue;
+        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+        struct stat info {};
+        if (::stat(partial.c_str(), &info) != 0) return errno;
+        if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    }
+    return 0;
+}
+
+String FullPath(const String& name) {
+    std::error_code error;
+    const std::string native = Native(name);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(native.empty() ? std::string(".") : native, error);
+    if (error) return name;
+    std::string text = absolute.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return String(std::move(text));
+}
+
+String CurrentDrive() { return String::Empty(); }
+
+String CurrentDirectory(const String& drive) {
+    (void)drive;
+    std::error_code error;
+    std::string text = std::filesystem::current_path(error).string();
+    if (error) text = "/";
+    if (text.empty() || text.back() != '/') text += '/';
+    return String(std::move(text));
+}
+
+String BootDrive() { return String::Empty(); }
+
+String PathDrive(const String& path) {
+    (void)path;
+    return String::Empty();
+}
+
+String PathDirectory(const String& path) {
+    const int last = path.FindLastOf("/\\");
+    if (last <= 0) return String::Empty();
+    return path.Left(last);
+}
+
+String PathFileName(const String& path) {
+    const int last = path.FindLastOf("/\\:");
+    if (path.IsNull()) return String::Empty();
+    return last < 0 ? path : path.Mid(last + 1);
+}
+
+String PathBaseName(const String& path) {
+    const String name = PathFileName(path);
+    const int dot = name.FindLastOf(".");
+    return dot < 0 ? name : name.Left(dot);
+}
+
+String PathExtension(const String& path) {
+    const String name = PathFileName(path);
+    const int dot = name.FindLastOf(".");
+    return dot < 0 ? String::Empty() : name.Mid(dot);
+}
+
+bool MaskMatches(const String& name, const String& mask) {
+    const std::string_view n = name.View();
+    const std::string_view m = mask.View();
+    // "*.*" stands for every name, with or without an extension.
+    if (m == "*.*") return true;
+    std::size_t ni = 0, mi = 0;
+    std::size_t starMask = std::string_view::npos, starName = 0;
+    while (ni < n.size()) {
+        if (mi < m.size() && (m[mi] == '?' || Fold(m[mi]) == Fold(n[ni]))) {
+            ++ni;
+            ++mi;
+        } else if (mi < m.size() && m[mi] == '*') {
+            starMask = mi++;
+            starName = ni;
+        } else if (starMask != std::string_view::npos) {
+            mi = starMask + 1;
+            ni = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (mi < m.size() && m[mi] == '*') ++mi;
+    return mi == m.size();
+}
+
+std::vector<String> FindFiles(const String& directory, const String& mask) {
+    std::vector<String> names;
+    std::string folder = Native(directory);
+    if (folder.empty()) folder = ".";
+    Directory dir(::opendir(folder.c_str()));
+    if (!dir) return names;
+    if (folder.back() != '/') folder += '/';
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const String name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        if (!MaskMatches(name, mask)) continue;
+        struct stat info {};
+        if (::stat((folder + entry->d_name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+String ResolveNameIgnoringCase(const String& directory, const String& name) {
+    std::string folder = Native(directory);
+    if (folder.empty()) folder = ".";
+    if (folder.back() != '/') folder += '/';
+    struct stat info {};
+    if (::stat((folder + name.Std()).c_str(), &info) == 0) return name;
+    Directory dir(::opendir(folder.c_str()));
+    if (!dir) return name;
+    const String wanted = name.Lower();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const String candidate(entry->d_name);
+        if (candidate.Lower() == wanted) return candidate;
+    }
+    return name;
+}
+
+String ProgramDirectory() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return CurrentDirectory();
+    std::string text = exe.parent_path().string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return String(std::move(text));
+}

@@ -1,0 +1,302 @@
+#include "kit/string.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+String::String(const char* text) {
+    if (text != nullptr) {
+        text_ = text;
+        null_ = false;
+    }
+}
+
+String::String(const char* text, std::size_t length) {
+    if (text != nullptr) {
+        text_.assign(text, length);
+        null_ = false;
+    }
+}
+
+String::String(std::string_view text) : text_(text), null_(false) {}
+
+String::String(std::string text) : text_(std::move(text)), null_(false) {}
+
+String String::Empty() { return String(std::string_view()); }
+
+char String::At(int i) const {
+    if (i < 0 || i >= Length()) return 0;
+    return text_[static_cast<std::size_t>(i)];
+}
+
+void String::Assign(std::string_view text) {
+    text_.assign(text.data(), text.size());
+    null_ = false;
+}
+
+void String::Truncate(int length) {
+    if (length >= 0 && length < Length()) text_.resize(static_cast<std::size_t>(length));
+}
+
+void String::SetNull() {
+    text_.clear();
+    null_ = true;
+}
+
+String& String::operator+=(const String& other) {
+    text_ += other.text_;
+    null_ = null_ && other.null_;
+    return *this;
+}
+
+String& String::operator+=(std::string_view other) {
+    text_.append(other.data(), other.size());
+    null_ = false;
+    return *this;
+}
+
+String& String::operator+=(const char* other) {
+    if (other != nullptr) {
+        text_ += other;
+        null_ = false;
+    }
+    return *this;
+}
+
+String& String::operator+=(char c) {
+    text_ += c;
+    null_ = false;
+    return *this;
+}
+
+String operator+(const String& a, const String& b) {
+    String result(a);
+    result += b;
+    return result;
+}
+
+String operator+(const String& a, const char* b) {
+    String result(a);
+    result += b;
+    return result;
+}
+
+String operator+(const char* a, const String& b) {
+    String result(a);
+    result += b;
+    return result;
+}
+
+String operator+(const String& a, char b) {
+    String result(a);
+    result += b;
+    return result;
+}
+
+bool operator==(const String& a, const String& b) {
+    if (a.null_ || b.null_) return a.null_ == b.null_;
+    return a.text_ == b.text_;
+}
+
+bool operator==(const String& a, const char* b) {
+    if (b == nullptr || a.null_) return a.null_ && b == nullptr;
+    return a.text_ == b;
+}
+
+std::strong_ordering operator<=>(const String& a, const String& b) {
+    if (a.null_ || b.null_) {
+        if (a.null_ && b.null_) return std::strong_ordering::equal;
+        return a.null_ ? std::strong_ordering::less : std::strong_ordering::greater;
+    }
+    const int c = a.text_.compare(b.text_);
+    if (c < 0) return std::strong_ordering::less;
+    if (c > 0) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+int String::Find(std::string_view pattern, int start) const {
+    if (null_) return -1;
+    if (start < 0) start = 0;
+    if (start > Length()) return -1;
+    const auto pos = text_.find(pattern, static_cast<std::size_t>(start));
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int String::Find(char c, int start) const {
+    if (null_) return -1;
+    if (start < 0) start = 0;
+    if (start >= Length()) return -1;
+    const void* hit = std::memchr(text_.data() + start, static_cast<unsigned char>(c),
+                                  text_.size() - static_cast<std::size_t>(start));
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - text_.data()) : -1;
+}
+
+int String::FindLastOf(std::string_view set) const {
+    if (null_) return -1;
+    const auto pos = text_.find_last_of(set);
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+String String::Mid(int start, int length) const {
+    if (length < 0) return String();
+    if (start < 0) start = 0;
+    if (length == 0 || start >= Length()) return Empty();
+    return String(std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                                 static_cast<std::size_t>(length)));
+}
+
+String String::Mid(int start) const {
+    if (start < 0) start = 0;
+    if (start >= Length()) return Empty();
+    return String(std::string_view(text_).substr(static_cast<std::size_t>(start)));
+}
+
+String String::Left(int n) const {
+    if (n >= Length()) return *this;
+    if (n <= 0) return Empty();
+    return String(std::string_view(text_).substr(0, static_cast<std::size_t>(n)));
+}
+
+String String::Right(int n) const {
+    if (n >= Length()) return *this;
+    if (n <= 0) return Empty();
+    return String(std::string_view(text_).substr(text_.size() - static_cast<std::size_t>(n)));
+}
+
+// Case changes are ASCII only: texts are bytes of an old code page, and the
+// result must not depend on the process locale.
+String String::Upper() const {
+    String result(*this);
+    for (char& c : result.text_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+String String::Lower() const {
+    String result(*this);
+    for (char& c : result.text_)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
+String String::RTrim() const {
+    if (null_) return String();
+    const auto end = text_.find_last_not_of(' ');
+    return String(std::string_view(text_).substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+String String::LTrim() const {
+    if (null_) return String();
+    const auto begin = text_.find_first_not_of(' ');
+    if (begin == std::string::npos) return Empty();
+    return String(std::string_view(text_).substr(begin));
+}
+
+String String::Trim() const { return RTrim().LTrim(); }
+
+String String::Repeat(char c, int count) {
+    if (count <= 0) return Empty();
+    return String(std::string(static_cast<std::size_t>(count), c));
+}
+
+int GuiStrSearch(const String& text, const String& pattern, int start) {
+    return text.Find(pattern.View(), start);
+}
+String GuiStrLeft(const String& text, int n) { return text.Left(n); }
+String GuiStrRight(const String& text, int n) { return text.Right(n); }
+String GuiStrMid(const String& text, int start, int length) { return text.Mid(start, length); }
+String GuiStrUpper(const String& text) { return text.Upper(); }
+String GuiStrLower(const String& text) { return text.Lower(); }
+String GuiStrRTrim(const String& text) { return text.RTrim(); }
+String GuiStrLTrim(const String& text) { return text.LTrim(); }
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+double GuiVal(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t numberBegin = i;
+    bool digits = false;
+    while (i < n && IsDigit(text[i])) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i])) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits) return 0.0;
+    std::size_t numberEnd = i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < n && IsDigit(text[j])) {
+            while (j < n && IsDigit(text[j])) ++j;
+            numberEnd = j;
+        }
+    }
+    // from_chars reads a bounded range (the view need not end in NUL) and
+    // reports overflow instead of failing.
+    double value = 0.0;
+    const char* first = text.data() + numberBegin;
+    const char* last = text.data() + numberEnd;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Huge exponents overflow, tiny ones underflow; tell them apart by
+        // the sign of the exponent.
+        bool negativeExponent = false;
+        for (const char* p = first; p < last; ++p)
+            if (*p == 'e' || *p == 'E') {
+                negativeExponent = p + 1 < last && p[1] == '-';
+                break;
+            }
+        value = negativeExponent ? 0.0 : HUGE_VAL;
+    } else if (ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+String GuiStr(long value) { return GuiStr(static_cast<long long>(value)); }
+
+String GuiStr(long long value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return String(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+String GuiStr(unsigned long long value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return String(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+String GuiStr(double value) {
+    // printf's %g, but independent of the locale's decimal point.
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    if (result.ec != std::errc()) return String("0");
+    return String(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+String GuiChr(int code) {
+    const char c = static_cast<char>(code);
+    return String(&c, 1);
+}
+
+double GuiCeil(double value) { return std::ceil(value); }

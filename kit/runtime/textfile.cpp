@@ -1,0 +1,177 @@
+#include "kit/textfile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+// Log files are read in large blocks; a line is searched with memchr.
+constexpr std::size_t kBufferBytes = 1 << 20;
+}  // namespace
+
+TextFile::~TextFile() { Close(); }
+
+TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        file_ = std::exchange(other.file_, nullptr);
+        mode_ = std::exchange(other.mode_, 0);
+        buffer_ = std::move(other.buffer_);
+        begin_ = std::exchange(other.begin_, 0);
+        end_ = std::exchange(other.end_, 0);
+        consumed_ = std::exchange(other.consumed_, 0);
+        eof_ = std::exchange(other.eof_, false);
+        writeFailed_ = std::exchange(other.writeFailed_, false);
+    }
+    return *this;
+}
+
+int TextFile::Open(const String& name, int mode) {
+    Close();
+    if (name.IsEmpty()) return ENOENT;
+    const char* how = nullptr;
+    switch (mode) {
+        case TEXT_WRITE: how = "wb"; break;
+        case TEXT_APPEND: how = "ab+"; break;
+        case TEXT_READ: how = "rb"; break;
+        default: return EINVAL;
+    }
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
+    errno = 0;
+    file_ = std::fopen(name.c_str(), how);
+    if (file_ == nullptr) return errno != 0 ? errno : -1;
+    mode_ = mode;
+    if (mode == TEXT_READ) {
+        // Our own buffer does the buffering.
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+    begin_ = end_ = 0;
+    consumed_ = 0;
+    eof_ = false;
+    writeFailed_ = false;
+    return 0;
+}
+
+void TextFile::Close() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    mode_ = 0;
+    begin_ = end_ = 0;
+    consumed_ = 0;
+    eof_ = false;
+}
+
+bool TextFile::Fill() {
+    if (file_ == nullptr || eof_ || mode_ == TEXT_WRITE) return false;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+    begin_ = 0;
+    end_ = 0;
+    const std::size_t n = std::fread(buffer_.get(), 1, kBufferBytes, file_);
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ = n;
+    return true;
+}
+
+bool TextFile::ReadTextLine(String& line) {
+    if (file_ == nullptr || mode_ == TEXT_WRITE) return false;
+    if (begin_ == end_ && !Fill()) return false;
+    bool first = true;
+    for (;;) {
+        const char* start = buffer_.get() + begin_;
+        const std::size_t available = end_ - begin_;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t take = newline ? static_cast<std::size_t>(newline - start) : available;
+        if (first)
+            line.Assign(start, take);
+        else
+            line += std::string_view(start, take);
+        first = false;
+        if (newline != nullptr) {
+            begin_ += take + 1;
+            consumed_ += static_cast<std::int64_t>(take + 1);
+            if (line.Length() > 0 && line.View().back() == '\r')
+                line.Truncate(line.Length() - 1);
+            return true;
+        }
+        begin_ = end_;
+        consumed_ += static_cast<std::int64_t>(take);
+        if (!Fill()) return true;  // a last line without a line end
+    }
+}
+
+String TextFile::ReadTextLine() {
+    String line;
+    if (!ReadTextLine(line)) return String();
+    return line;
+}
+
+int TextFile::ReadTextLines(String* buffer, int n) {
+    int read = 0;
+    while (read < n && ReadTextLine(buffer[read])) ++read;
+    return read;
+}
+
+bool TextFile::WriteTextLine(const String& line) { return WriteTextLines(&line, 1); }
+
+bool TextFile::WriteTextLines(const String* lines, int n) {
+    if (file_ == nullptr || mode_ == TEXT_READ) return false;
+    if (begin_ != end_ || eof_) {
+        // Reading and writing share the stream: go to the end before writing.
+        begin_ = end_ = 0;
+        eof_ = false;
+        std::fseek(file_, 0, SEEK_END);
+    }
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view text = lines[i].View();
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+            std::fwrite("\r\n", 1, 2, file_) != 2)
+            ok = false;
+    }
+    // Flushed at once so that a full disk is reported for the line that hit it.
+    if (std::fflush(file_) != 0) ok = false;
+    if (!ok) {
+        writeFailed_ = true;
+        std::clearerr(file_);
+    }
+    return ok;
+}
+
+bool TextFile::Flush() {
+    if (file_ == nullptr) return false;
+    return std::fflush(file_) == 0 && !writeFailed_;
+}
+
+std::int64_t TextFile::FilePosition() const { return consumed_; }
+
+std::int64_t TextFile::FileSize() const {
+    if (file_ == nullptr) return 0;
+    struct stat info {};
+    if (::fstat(fileno(file_), &info) != 0) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+bool TextFile::EndOfFile() {
+    if (file_ == nullptr) return true;
+    if (begin_ < end_) return false;
+    return !Fill();
+}
+
+void TextFile::RewindFile() {
+    if (file_ == nullptr) return;
+    std::fflush(file_);
+    std::rewind(file_);
+    begin_ = end_ = 0;
+    consumed_ = 0;
+    eof_ = false;
+}
