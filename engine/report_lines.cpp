@@ -1,0 +1,193 @@
+#include "engine/report_lines.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/display_texts.h"
+#include "engine/event_table.h"
+#include "engine/preferences.h"
+#include "engine/report_format.h"
+
+void ReportList::Append(const String& line) const {
+    if (box_ != nullptr) {
+        box_->InsertItem(line, -1);
+    } else {
+        lines_->push_back(line);
+    }
+}
+
+int ReportList::Count() const {
+    if (box_ != nullptr) return static_cast<int>(box_->GetProperty(KIT_PROP_ITEM_COUNT));
+    return static_cast<int>(lines_->size());
+}
+
+void ReportList::Clear() const {
+    if (box_ != nullptr) {
+        box_->ClearItems();
+    } else {
+        lines_->clear();
+    }
+}
+
+void ReportList::ShowEnd() const {
+    if (box_ != nullptr) box_->SetProperty(KIT_PROP_TOP_INDEX, box_->GetProperty(KIT_PROP_ITEM_COUNT));
+}
+
+namespace {
+
+String Blanks(int count) { return String::Repeat(' ', count > 0 ? count : 0); }
+
+// The text after width minus its length blanks; a wider text is kept whole.
+String RightAligned(const String& text, int width) { return Blanks(width - text.Length()) + text; }
+String Padded(const String& text, int width) { return text + Blanks(width - text.Length()); }
+
+String Money(float cost) { return Preferences.CurrencySymbol + FormatMoney(cost); }
+
+// Hours, minutes and seconds of two digits each.
+String ClockText(std::int32_t seconds) { return DurationText(seconds).Right(8); }
+
+// Characters per second of a transfer; 0 without time.
+std::int32_t CharactersPerSecond(std::int32_t bytes, std::int32_t seconds) {
+    return seconds > 0 ? bytes / seconds : 0;
+}
+
+bool BlankLinesOn() { return ReportFormat.prefdetbla != 0; }
+
+String Centred(const String& text) {
+    return Blanks(30 - text.Length() / 2) + text;
+}
+
+}  // namespace
+
+void AddReportLine(const String& text, const ReportList& list) {
+    list.Append(Blanks(kReportIndent) + text);
+}
+
+void AddCallsHeader(const ReportList& list) {
+    AddReportLine("  CALLS          TIME/AVERAGE          DURATION          COST", list);
+}
+
+void AddFilesHeader(const ReportList& list) {
+    AddReportLine("    FILES               SIZE   DURATION      CPS", list);
+}
+
+void AddDateHeader(const ReportList& list) { AddReportLine("DATE", list); }
+
+void AddServiceHeader(const ReportList& list) { AddReportLine("SERVICE", list); }
+
+void AddCallsLine(std::int32_t calls, std::int32_t seconds, float cost, const ReportList& list) {
+    if (calls < 1) return;
+    const String count = GuiStr(calls);
+    String line = "  " + count + " Calls";
+    if (seconds >= 1) {
+        line += Blanks(9 - count.Length());
+        line += ClockText(seconds / calls);
+        line += Blanks(14);
+        line += DurationText(seconds);
+        line += RightAligned(Money(cost), 12);
+    }
+    AddReportLine(line, list);
+}
+
+void AddFilesLine(std::int32_t files, std::int32_t bytes, std::int32_t seconds, const ReportList& list) {
+    const std::int32_t cps = CharactersPerSecond(bytes, seconds);
+    if (files < 1) return;
+    const String count = GuiStr(files);
+    String line = "    " + count + " Files";
+    if (bytes > 0 || seconds > 0) {
+        line += Blanks(9 - count.Length());
+        line += RightAligned(GuiStr(bytes), 9);
+        line += Blanks(3);
+        line += DurationText(seconds);
+        line += RightAligned(GuiStr(cps), 7);
+    }
+    AddReportLine(line, list);
+}
+
+void AddSessionLines(const String& name, std::int32_t start, std::int32_t duration, float cost,
+                     const ReportList& list) {
+    if (BlankLinesOn()) AddReportLine("", list);
+    AddReportLine("  " + name, list);
+    AddReportLine(Blanks(17) + ClockText(start) + Blanks(14) + DurationText(duration) +
+                      RightAligned(Money(cost), 12),
+                  list);
+}
+
+void AddTransferLine(const String& name, std::int32_t bytes, std::int32_t seconds, std::int16_t kind,
+                     const ReportList& list) {
+    // Counted in 32 bits: a fast link's rate above 32767 is shown as it is.
+    const std::int32_t cps = CharactersPerSecond(bytes, seconds);
+    const char* direction = kind == 1 ? "Sent" : "Recv";
+    if (BlankLinesOn()) AddReportLine("", list);
+    String line = "    " + Padded(name, 15);
+    if (bytes > 0 || seconds > 0) {
+        line += RightAligned(GuiStr(bytes), 9);
+        line += Blanks(3);
+        line += DurationText(seconds);
+        line += RightAligned(GuiStr(cps), 7);
+        line += Blanks(3);
+    } else {
+        line += Blanks(31);
+    }
+    AddReportLine(line + direction, list);
+}
+
+void AddSubtotalBlock(SubtotalKind kind, DateValue date, ReportCounters& counters, const ReportList& list) {
+    if (BlankLinesOn()) AddReportLine("", list);
+    switch (kind) {
+    case SUBTOTAL_DAY:
+        AddReportLine(FormatDisplayDate(date), list);
+        break;
+    case SUBTOTAL_WEEK:
+        AddReportLine("WEEK " + FormatDisplayDate(date), list);
+        break;
+    case SUBTOTAL_MONTH:
+        AddReportLine("MONTH " + GuiStr(DateMonth(date)) + "/" + ZeroPad(GuiStr(DateYear(date)), 4), list);
+        break;
+    case SUBTOTAL_YEAR:
+        AddReportLine("YEAR " + ZeroPad(GuiStr(DateYear(date)), 4), list);
+        break;
+    default:
+        break;
+    }
+    AddCallsLine(counters.calls, counters.connectSeconds, counters.cost, list);
+    AddFilesLine(counters.files, counters.transferBytes, counters.transferSeconds, list);
+    counters = ReportCounters{};
+}
+
+ShownDateRange ShownReportDates() {
+    ShownDateRange range{ReportDateRange.first, ReportDateRange.last};
+    if (range.last == 0.0) range.last = range.first;
+    if (range.first == 0.0) range.first = range.last;
+    return range;
+}
+
+std::int32_t DaysCovered(DateValue first, DateValue last) {
+    return static_cast<std::int32_t>(std::floor(std::fabs(last - first))) + 1;
+}
+
+void AddTotalsBlock(const ReportCounters& counters, const ReportList& list) {
+    const ShownDateRange range = ShownReportDates();
+    const std::int32_t days = DaysCovered(range.first, range.last);
+    const std::int32_t weeks = days / 7 + 1;
+    const std::int32_t months = days / 30 + 1;
+    const float average = months > 0 ? counters.cost / static_cast<float>(months) : 0.0f;
+
+    const String stars = String::Repeat('*', 61);
+    AddReportLine(stars, list);
+    AddReportLine(FormatDisplayDate(range.first) + " - " + FormatDisplayDate(range.last), list);
+    AddReportLine(GuiStr(months) + " Months, " + GuiStr(weeks) + " Weeks, " + GuiStr(days) + " Days", list);
+    AddCallsLine(counters.calls, counters.connectSeconds, counters.cost, list);
+    AddFilesLine(counters.files, counters.transferBytes, counters.transferSeconds, list);
+    if (average > 0.0f) {
+        AddReportLine("Average Monthly Cost " + Preferences.CurrencySymbol + FormatMoney(average), list);
+    }
+    AddReportLine(stars, list);
+}
+
+void AddReportTitle(const ReportList& list) {
+    const ShownDateRange range = ShownReportDates();
+    AddReportLine(Centred(ReportFormat.logdescrip.Trim()), list);
+    AddReportLine(Centred(FormatDisplayDate(range.first) + " to " + FormatDisplayDate(range.last)), list);
+    AddReportLine("", list);
+}
