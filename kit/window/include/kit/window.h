@@ -261,3 +261,89 @@ void CopyTextToClipboard(const String& text);
 void GraphSetValue(const _WINDOW& graph, int item, int value);
 void GraphSetLabel(const _WINDOW& graph, int item, const String& text);
 void GraphShow(const _WINDOW& graph);
+
+// ---- Further window-system calls of the programs ----
+
+using HAB = void*;
+using HPS = std::uintptr_t;
+
+// Class entries. The standard controls and the kit's components are built
+// into the loader once their entry function has run; results are not tested.
+bool GuiRegisterButton(HAB anchor);
+bool GuiRegisterEntry(HAB anchor);
+bool GuiRegisterListbox(HAB anchor);
+bool GuiRegisterCombobox(HAB anchor);
+bool GuiRegisterStatic(HAB anchor);
+inline constexpr ULONG CS_SIZEREDRAW = 0x00000004UL;
+inline constexpr ULONG CS_MOVENOTIFY = 0x00000001UL;
+inline constexpr ULONG CS_SYNCPAINT = 0x02000000UL;
+// A client class ("FrameMain") with its procedure; a name the kit already
+// knows as a control class keeps that control.
+bool WinRegisterClass(HAB anchor, const char* className, FrameProc proc, ULONG style, ULONG windowWords);
+
+// Help manager.
+struct HELPINIT {
+    ULONG cb = 44;
+    ULONG ulReturnCode = 0;
+    const char* pszTutorialName = nullptr;
+    std::uintptr_t phtHelpTable = 0;       // 0xFFFF0000 | help table resource id
+    std::uintptr_t hmodHelpTableModule = 0;
+    std::uintptr_t hmodAccelActionBarModule = 0;
+    ULONG idAccelTable = 0;
+    ULONG idActionBar = 0;
+    const char* pszHelpWindowTitle = nullptr;
+    ULONG fShowPanelId = 0;
+    const char* pszHelpLibraryName = nullptr;
+};
+inline constexpr ULONG CMIC_HIDE_PANEL_ID = 0;
+// A help instance for the help file of init (the instance handle, 0 on
+// failure with ulReturnCode set). A missing help file is a failure.
+void* WinCreateHelpInstance(HAB anchor, HELPINIT* init);
+bool WinDestroyHelpInstance(void* helpInstance);
+
+// Window list entry: the window's title.
+struct SWCNTRL {
+    HWND hwnd = 0;
+    HWND hwndIcon = 0;
+    std::uintptr_t hprog = 0;
+    long idProcess = 0;
+    ULONG idSession = 0;
+    ULONG uchVisibility = 0;
+    ULONG fbJump = 0;
+    char szSwtitle[64] = {};
+    ULONG bProgType = 0;
+};
+inline constexpr ULONG SWL_VISIBLE = 4;
+inline constexpr ULONG SWL_JUMPABLE = 2;
+using HSWITCH = std::uintptr_t;
+HSWITCH WinAddSwitchEntry(const SWCNTRL* entry);
+bool WinChangeSwitchEntry(HSWITCH entry, const SWCNTRL* update);
+bool WinRemoveSwitchEntry(HSWITCH entry);
+
+// Painting in WM_PAINT.
+HPS WinBeginPaint(HWND window, HPS ps, void* rect);
+bool WinEndPaint(HPS ps);
+
+// Alarms: WA_NOTE, WA_ERROR (through GuiBeep).
+inline constexpr ULONG WA_WARNING = 0;
+inline constexpr ULONG WA_NOTE = 1;
+inline constexpr ULONG WA_ERROR = 2;
+bool WinAlarm(HWND desktop, ULONG kind);
+
+// Focus to a control of a loaded window.
+bool WinSetFocus(HWND desktop, HWND window);
+HWND WinQueryFocus(HWND desktop);
+// The window's title text (frames and dialogs) or a control's text.
+String WinQueryWindowText(HWND window);
+
+// WM_WINDOWPOSCHANGED: mp1 points to two SWP records (new, old position),
+// mp2 holds the new record's flags.
+inline constexpr ULONG SWP_MOVE = 0x0002;
+inline constexpr ULONG SWP_SHOW = 0x0008;
+inline constexpr ULONG SWP_HIDE = 0x0010;
+struct SWP {
+    ULONG fl;
+    long cy, cx, y, x;
+    HWND hwndInsertBehind;
+    HWND hwnd;
+};

@@ -1,0 +1,182 @@
+// The control base, the class registry and kit fonts and colours.
+#include <QFontDatabase>
+#include <QPalette>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "window_internal.h"
+
+namespace kit {
+
+void RegisterStandardControls(std::map<std::string, ControlFactory>& classes);
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, ControlFactory> classes;
+    Registry() { RegisterStandardControls(classes); }
+};
+
+Registry& Classes() {
+    static Registry registry;
+    return registry;
+}
+
+std::mutex iconMutex;
+IconProvider& Icons() {
+    static IconProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void RegisterControlClass(const char* className, ControlFactory factory) {
+    Registry& r = Classes();
+    std::lock_guard lock(r.mutex);
+    r.classes[className] = std::move(factory);
+}
+
+bool IsControlClassRegistered(const char* className) { return static_cast<bool>(FindControlFactory(className)); }
+
+ControlFactory FindControlFactory(const char* className) {
+    Registry& r = Classes();
+    std::lock_guard lock(r.mutex);
+    auto it = r.classes.find(className != nullptr ? className : "");
+    return it == r.classes.end() ? ControlFactory() : it->second;
+}
+
+void SetIconProvider(IconProvider provider) {
+    std::lock_guard lock(iconMutex);
+    Icons() = std::move(provider);
+}
+
+QIcon FrameIcon(int module, int id) {
+    IconProvider provider;
+    {
+        std::lock_guard lock(iconMutex);
+        provider = Icons();
+    }
+    return provider ? provider(module, id) : QIcon();
+}
+
+QFont FontFromKitName(const String& name) {
+    QFont font(QStringLiteral("Sans Serif"), 10);
+    font.setStyleHint(QFont::SansSerif);
+    if (name.IsEmpty()) return font;
+    int dot = name.Find('.');
+    if (dot <= 0) return font;
+    int points = static_cast<int>(GuiVal(name.Left(dot)));
+    String face = name.Mid(dot + 1);
+    String upper = face.Upper();
+    bool bold = upper.Contains(" BOLD");
+    bool italic = upper.Contains(" ITALIC");
+    if (upper.Contains("VIO") || upper.Contains("COURIER") || upper.Contains("MONO")) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::Monospace);
+    } else if (upper.Left(4) == "TMS " || upper == "TMS" || upper.Contains("TIMES")) {
+        font = QFont(QStringLiteral("Serif"));
+        font.setStyleHint(QFont::Serif);
+    } else {
+        font = QFont(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    if (points > 0) font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void ApplyColours(QWidget* widget, const long colours[4]) {
+    QPalette palette = widget->palette();
+    auto colour = [](long rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+    QPalette base = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
+    if (colours[1] >= 0) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, colour(colours[1]));
+    }
+    if (colours[3] >= 0) {
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, colour(colours[3]));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
+
+Control::Control(const ControlContext& context)
+    : id_(context.resource->id), handle_(context.handle), owner_(context.owner) {}
+
+Control::~Control() = default;
+
+void Control::SetWidget(QWidget* widget) { widget_ = widget; }
+
+int Control::ParentHeight() const { return widget_ != nullptr ? ParentHeightOf(widget_) : 0; }
+
+bool Control::GetProperty(int property, long& value) const {
+    if (widget_ == nullptr) return false;
+    switch (property) {
+        case KIT_PROP_X: value = widget_->x(); return true;
+        case KIT_PROP_Y: value = BottomLeftY(widget_); return true;
+        case KIT_PROP_WIDTH: value = widget_->width(); return true;
+        case KIT_PROP_HEIGHT: value = widget_->height(); return true;
+        case KIT_PROP_VISIBLE: value = widget_->isVisibleTo(widget_->parentWidget()) ? 1 : 0; return true;
+        case KIT_PROP_ENABLED: value = widget_->isEnabled() ? 1 : 0; return true;
+        default: return false;
+    }
+}
+
+bool Control::SetProperty(int property, long value) {
+    if (widget_ == nullptr) return false;
+    switch (property) {
+        case KIT_PROP_X: widget_->move(static_cast<int>(value), widget_->y()); return true;
+        case KIT_PROP_Y: MoveBottomLeft(widget_, widget_->x(), value); return true;
+        case KIT_PROP_WIDTH:
+            widget_->resize(static_cast<int>(value), widget_->height());
+            return true;
+        case KIT_PROP_HEIGHT: {
+            // The bottom edge stays where it is.
+            long bottom = BottomLeftY(widget_);
+            widget_->resize(widget_->width(), static_cast<int>(value));
+            MoveBottomLeft(widget_, widget_->x(), bottom);
+            return true;
+        }
+        case KIT_PROP_VISIBLE: widget_->setVisible(value != 0); return true;
+        case KIT_PROP_ENABLED: widget_->setEnabled(value != 0); return true;
+        default: return false;
+    }
+}
+
+bool Control::GetText(int, String&) const { return false; }
+bool Control::SetText(int, const String&) { return false; }
+
+int Control::InsertItem(const String&, int) { return -1; }
+
+MRESULT Control::Message(ULONG, MPARAM, MPARAM, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+void Control::SetColour(int which, long rgb) {
+    if (which < 0 || which > 3) return;
+    colours_[which] = rgb;
+    if (widget_ != nullptr) ApplyColours(widget_, colours_);
+}
+
+long Control::GetColour(int which) const { return which >= 0 && which <= 3 ? colours_[which] : -1; }
+
+void Control::SetKitFont(const String& name) {
+    fontName_ = name;
+    if (widget_ != nullptr && !name.IsEmpty()) widget_->setFont(FontFromKitName(name));
+}
+
+MRESULT Control::Notify(USHORT code, MPARAM mp2) const {
+    return SendKitMessage(owner_, WM_CONTROL, MPFROM2SHORT(id_, code), mp2);
+}
+
+MRESULT Control::Command(int id) const {
+    return SendKitMessage(owner_, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+}
+
+}  // namespace kit

@@ -1,0 +1,179 @@
+// The GUI thread: application start and end, calls from other threads, the
+// wait pump and the thread-ended notice.
+#include <QApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "kit/app.h"
+#include "kit/thread.h"
+#include "window_internal.h"
+
+namespace kit {
+void InstallQtMessageBackend();
+void RemoveQtMessageBackend();
+void EndAllLoops();
+}  // namespace kit
+
+namespace {
+
+// A call waiting for the GUI thread. The caller owns it and waits on done.
+struct SentCall {
+    std::function<void()> fn;
+    bool done = false;
+};
+
+struct GuiState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<SentCall*> sent;
+    bool running = false;  // GUI thread serving calls
+    QObject* dispatcher = nullptr;
+    std::unique_ptr<QApplication> ownApp;
+};
+
+GuiState& State() {
+    static GuiState state;
+    return state;
+}
+
+// Runs every waiting sent call; any nesting level of the GUI thread may do it.
+void DrainSentCalls() {
+    GuiState& s = State();
+    for (;;) {
+        SentCall* call = nullptr;
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.sent.empty()) return;
+            call = s.sent.front();
+            s.sent.pop_front();
+        }
+        call->fn();
+        {
+            std::lock_guard lock(s.mutex);
+            call->done = true;
+        }
+        s.changed.notify_all();
+    }
+}
+
+void WaitPump(int milliseconds) {
+    GuiState& s = State();
+    {
+        std::unique_lock lock(s.mutex);
+        if (s.sent.empty())
+            s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !s.sent.empty(); });
+    }
+    DrainSentCalls();
+}
+
+void ThreadEnded(const _WINDOW* owner, const Thread& thread, int exitCode) {
+    if (owner == nullptr || owner->IsNull()) return;
+    // The owner's handle is looked up on the GUI thread: the window may have
+    // been unloaded meanwhile, and then nobody hears of the end.
+    const ThreadState* record = thread.Record();
+    kit::PostToGuiThread([owner, record, exitCode] {
+        HWND handle = owner->Handle();
+        if (handle != 0)
+            kit::SendKitMessage(handle, KIT_MSG_THREAD_ENDED, reinterpret_cast<MPARAM>(record), exitCode);
+    });
+}
+
+}  // namespace
+
+namespace kit {
+
+bool GuiReady() {
+    GuiState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.running && s.dispatcher != nullptr;
+}
+
+void RunOnGuiThread(const std::function<void()>& fn) {
+    GuiState& s = State();
+    if (IsGuiThread() || !GuiReady()) {
+        fn();
+        return;
+    }
+    SentCall call{fn};
+    {
+        std::lock_guard lock(s.mutex);
+        s.sent.push_back(&call);
+    }
+    s.changed.notify_all();
+    QMetaObject::invokeMethod(s.dispatcher, [] { DrainSentCalls(); }, Qt::QueuedConnection);
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&] { return call.done || !s.running; });
+    if (!call.done) {
+        // The GUI has ended: the call is dropped.
+        for (auto it = s.sent.begin(); it != s.sent.end(); ++it)
+            if (*it == &call) {
+                s.sent.erase(it);
+                break;
+            }
+    }
+}
+
+void PostToGuiThread(std::function<void()> fn) {
+    GuiState& s = State();
+    QObject* dispatcher = nullptr;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.running) dispatcher = s.dispatcher;
+    }
+    if (dispatcher == nullptr) return;
+    QMetaObject::invokeMethod(dispatcher, std::move(fn), Qt::QueuedConnection);
+}
+
+}  // namespace kit
+
+int GuiInitWindows(_APPINFO* app) {
+    GuiState& s = State();
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "kit";
+        static char* argv[] = {name, nullptr};
+        s.ownApp = std::make_unique<QApplication>(argc, argv);
+    }
+    kit::MarkGuiThread();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.dispatcher == nullptr) s.dispatcher = new QObject(QApplication::instance());
+        s.running = true;
+    }
+    kit::SetWaitPumpHook(&WaitPump);
+    kit::SetThreadEndedHook(&ThreadEnded);
+    kit::InstallQtMessageBackend();
+    if (app != nullptr) app->anchorBlock = QApplication::instance();
+    return 1;
+}
+
+void GuiExitWindows() {
+    GuiState& s = State();
+    kit::EndAllLoops();
+    DrainSentCalls();
+    kit::SetWaitPumpHook(nullptr);
+    kit::SetThreadEndedHook(nullptr);
+    kit::RemoveQtMessageBackend();
+    {
+        std::lock_guard lock(s.mutex);
+        s.running = false;
+    }
+    s.changed.notify_all();
+    // The application object stays: static window objects and tests may
+    // still refer to widgets until the process ends.
+}
+
+void GuiInitDLLs() {}
+void GuiExitDLLs() {}
+
+void GuiExitApp(int code) {
+    kit::RunOnGuiThread([code] {
+        GuiAppInfo().exitCode = static_cast<short>(code);
+        kit::EndAllLoops();
+    });
+}

@@ -1,0 +1,104 @@
+// File dialog, clipboard and the graph calls.
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "kit/test_hook.h"
+#include "window_internal.h"
+
+namespace kit {
+
+QWidget* WidgetFromHandle(HWND handle) {
+    if (HostWidget* host = HostFromHandle(handle)) return host;
+    if (Control* control = ControlFromHandle(handle)) return control->Widget();
+    return nullptr;
+}
+
+// A mask such as "*.CFG" matching without regard to case.
+QString CaselessMask(const QString& mask) {
+    QString out;
+    for (QChar c : mask) {
+        if (c.isLetter())
+            out += QStringLiteral("[%1%2]").arg(c.toLower()).arg(c.toUpper());
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace kit
+
+String FileDialog(const _WINDOW& owner, const String& title, const String& initial, int flags) {
+    if (kit::TestHook* hook = kit::TestHook::Active()) return hook->TakeFileDialog(title, initial);
+    String result;
+    kit::RunOnGuiThread([&] {
+        QWidget* parent = nullptr;
+        if (!owner.IsNull())
+            if (kit::HostWidget* host = kit::HostFromHandle(owner.Handle())) parent = host->window();
+        QString start = kit::ToQt(initial);
+        start.replace(u'\\', u'/');
+        QString directory = QDir::currentPath();
+        QString name = start;
+        int slash = start.lastIndexOf(u'/');
+        if (slash >= 0) {
+            directory = slash == 0 ? QStringLiteral("/") : start.left(slash);
+            name = start.mid(slash + 1);
+        }
+        bool mask = name.contains(u'*') || name.contains(u'?');
+        QFileDialog dialog(parent, kit::ToQt(title), directory);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (flags == FDS_SAVEAS_DIALOG) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (mask) {
+            dialog.setNameFilter(name + QStringLiteral(" (") + kit::CaselessMask(name) + QStringLiteral(")"));
+        } else if (!name.isEmpty()) {
+            dialog.selectFile(name);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            result = kit::FromQt(dialog.selectedFiles().first());
+    });
+    return result;
+}
+
+void CopyTextToClipboard(const String& text) {
+    if (kit::TestHook* hook = kit::TestHook::Active()) {
+        hook->TakeClipboard(text);
+        return;
+    }
+    kit::RunOnGuiThread([&] {
+        if (QGuiApplication::instance() == nullptr) return;
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(kit::ToQt(text));
+    });
+}
+
+namespace {
+
+void SendToGraph(const _WINDOW& graph, ULONG message, MPARAM mp1, MPARAM mp2) {
+    HWND handle = graph.Handle();
+    kit::RunOnGuiThread([&] {
+        kit::Control* control = kit::ControlFromHandle(handle);
+        if (control == nullptr) return;
+        bool handled = false;
+        control->Message(message, mp1, mp2, handled);
+        if (!handled && message == kit::KIT_GRAPH_SHOW && control->Widget() != nullptr) control->Widget()->show();
+    });
+}
+
+}  // namespace
+
+void GraphSetValue(const _WINDOW& graph, int item, int value) {
+    SendToGraph(graph, kit::KIT_GRAPH_SET_VALUE, item, value);
+}
+
+void GraphSetLabel(const _WINDOW& graph, int item, const String& text) {
+    SendToGraph(graph, kit::KIT_GRAPH_SET_LABEL, item, reinterpret_cast<MPARAM>(&text));
+}
+
+void GraphShow(const _WINDOW& graph) { SendToGraph(graph, kit::KIT_GRAPH_SHOW, 0, 0); }

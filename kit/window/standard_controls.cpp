@@ -1,0 +1,542 @@
+// Standard controls: static text, group box, entry field, buttons, list box,
+// combo box, and plain stand-ins for the status bar and its fields.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <map>
+#include <string>
+
+#include "window_internal.h"
+
+namespace kit {
+
+namespace {
+
+unsigned long Style(const ControlContext& c) { return c.resource->style; }
+String ResourceText(const ControlContext& c) { return String(c.resource->text != nullptr ? c.resource->text : ""); }
+
+Qt::Alignment TextAlignment(unsigned long style) {
+    Qt::Alignment a = Qt::AlignLeft;
+    if (style & DT_CENTER) a = Qt::AlignHCenter;
+    if (style & DT_RIGHT) a = Qt::AlignRight;
+    return a | ((style & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+// Controls whose text is just the widget's text.
+class TextControl : public Control {
+public:
+    using Control::Control;
+    bool GetText(int property, String& text) const override {
+        if (property != KIT_PROP_TEXT) return false;
+        text = text_;
+        return true;
+    }
+    bool SetText(int property, const String& text) override {
+        if (property != KIT_PROP_TEXT) return false;
+        text_ = text.IsNull() ? String::Empty() : text;
+        Show(text_);
+        return true;
+    }
+
+protected:
+    virtual void Show(const String& text) = 0;
+    String text_;
+};
+
+class StaticControl : public TextControl {
+public:
+    explicit StaticControl(const ControlContext& c) : TextControl(c) {
+        label_ = new QLabel(c.parent);
+        label_->setAlignment(TextAlignment(Style(c)));
+        label_->setWordWrap((Style(c) & DT_WORDBREAK) != 0);
+        label_->setTextFormat(Qt::PlainText);
+        SetWidget(label_);
+        SetText(KIT_PROP_TEXT, ResourceText(c));
+    }
+    void Loaded() override {
+        // A mnemonic on a label moves the focus to the control after it.
+        if (!text_.Contains("~")) return;
+        QWidget* next = label_->nextInFocusChain();
+        if (next != nullptr && next != label_) label_->setBuddy(next);
+    }
+
+protected:
+    void Show(const String& text) override {
+        label_->setText(text.Contains("~") ? MnemonicText(text) : ToQt(text));
+        if (text.Contains("~")) label_->setTextFormat(Qt::PlainText);
+    }
+
+private:
+    QLabel* label_;
+};
+
+class GroupBoxControl : public TextControl {
+public:
+    explicit GroupBoxControl(const ControlContext& c) : TextControl(c) {
+        box_ = new QGroupBox(c.parent);
+        box_->setFocusPolicy(Qt::NoFocus);
+        SetWidget(box_);
+        SetText(KIT_PROP_TEXT, ResourceText(c));
+    }
+
+protected:
+    void Show(const String& text) override { box_->setTitle(MnemonicText(text)); }
+
+private:
+    QGroupBox* box_;
+};
+
+class EntryControl : public Control {
+public:
+    explicit EntryControl(const ControlContext& c) : Control(c) {
+        edit_ = new QLineEdit(c.parent);
+        unsigned long style = Style(c);
+        if (style & ES_RIGHT) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (style & ES_CENTER) edit_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (style & ES_READONLY) edit_->setReadOnly(true);
+        if (style & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
+        int limit = c.resource->data != nullptr ? static_cast<int>(GuiVal(c.resource->data)) : 0;
+        edit_->setMaxLength(limit > 0 ? limit : 32767);
+        edit_->setText(ToQt(ResourceText(c)));
+        SetWidget(edit_);
+        QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { Notify(EN_CHANGE, Handle()); });
+    }
+    bool GetText(int property, String& text) const override {
+        if (property != KIT_PROP_TEXT) return false;
+        text = FromQt(edit_->text());
+        return true;
+    }
+    bool SetText(int property, const String& text) override {
+        if (property != KIT_PROP_TEXT) return false;
+        edit_->setText(ToQt(text));
+        edit_->setCursorPosition(0);
+        return true;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+class PushButtonControl : public TextControl {
+public:
+    explicit PushButtonControl(const ControlContext& c) : TextControl(c) {
+        button_ = new QPushButton(c.parent);
+        button_->setAutoDefault(false);
+        isDefault_ = (Style(c) & BS_DEFAULT) != 0;
+        button_->setDefault(isDefault_);
+        if (Style(c) & BS_NOPOINTERFOCUS) button_->setFocusPolicy(Qt::TabFocus);
+        SetWidget(button_);
+        SetText(KIT_PROP_TEXT, ResourceText(c));
+        QObject::connect(button_, &QPushButton::clicked, button_, [this] { Command(Id()); });
+    }
+    bool IsDefaultButton() const override { return isDefault_; }
+
+protected:
+    void Show(const String& text) override { button_->setText(MnemonicText(text)); }
+
+private:
+    QPushButton* button_;
+    bool isDefault_;
+};
+
+// Check boxes and radio buttons: CHECKED by number; a click by the user
+// notifies BN_CLICKED, setting the state does not.
+class CheckControl : public TextControl {
+public:
+    CheckControl(const ControlContext& c, bool radio) : TextControl(c), radio_(radio), style_(Style(c)) {
+        unsigned kind = Style(c) & 0x0F;
+        bool automatic = kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON;
+        if (radio)
+            button_ = new QRadioButton(c.parent);
+        else
+            button_ = new QCheckBox(c.parent);
+        button_->setAutoExclusive(false);
+        if (!automatic) {
+            // A manual button changes only when the program sets it.
+            button_->setCheckable(true);
+            QObject::connect(button_, &QAbstractButton::pressed, button_, [this] { state_ = button_->isChecked(); });
+            QObject::connect(button_, &QAbstractButton::clicked, button_, [this] {
+                button_->setChecked(state_);
+            });
+        }
+        SetWidget(button_);
+        SetText(KIT_PROP_TEXT, ResourceText(c));
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this] { Notify(BN_CLICKED, Handle()); });
+    }
+    bool IsRadio() const { return radio_; }
+    unsigned long ResourceStyle() const { return style_; }
+    QAbstractButton* Button() const { return button_; }
+    bool GetProperty(int property, long& value) const override {
+        if (property == KIT_PROP_CHECKED) {
+            value = button_->isChecked() ? 1 : 0;
+            return true;
+        }
+        return Control::GetProperty(property, value);
+    }
+    bool SetProperty(int property, long value) override {
+        if (property == KIT_PROP_CHECKED) {
+            QButtonGroup* group = button_->group();
+            if (group != nullptr && value == 0) {
+                group->setExclusive(false);
+                button_->setChecked(false);
+                group->setExclusive(true);
+            } else {
+                button_->setChecked(value != 0);
+            }
+            return true;
+        }
+        return Control::SetProperty(property, value);
+    }
+
+protected:
+    void Show(const String& text) override { button_->setText(MnemonicText(text)); }
+
+private:
+    QAbstractButton* button_;
+    bool radio_;
+    unsigned long style_;
+    bool state_ = false;
+};
+
+class ListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onEnter;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+            onEnter();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+
+class ListBoxControl : public Control {
+public:
+    explicit ListBoxControl(const ControlContext& c) : Control(c) {
+        list_ = new ListWidget(c.parent);
+        unsigned long style = Style(c);
+        if (style & LS_EXTENDEDSEL)
+            list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        else if (style & LS_MULTIPLESEL)
+            list_->setSelectionMode(QAbstractItemView::MultiSelection);
+        else
+            list_->setSelectionMode(QAbstractItemView::SingleSelection);
+        list_->setHorizontalScrollBarPolicy((style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        list_->setUniformItemSizes(true);
+        list_->setTextElideMode(Qt::ElideNone);
+        SetWidget(list_);
+        list_->onEnter = [this] {
+            if (list_->currentRow() >= 0) Notify(LN_ENTER, Handle());
+        };
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this] { Notify(LN_ENTER, Handle()); });
+        QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] { Notify(LN_SELECT, Handle()); });
+    }
+    bool WantsEnter() const override { return true; }
+    bool GetProperty(int property, long& value) const override {
+        switch (property) {
+            case KIT_PROP_ITEM_COUNT: value = list_->count(); return true;
+            case KIT_PROP_SELECTED: value = NextSelection(-1); return true;
+            case KIT_PROP_TOP_INDEX: {
+                QListWidgetItem* top = list_->itemAt(2, 2);
+                value = top != nullptr ? list_->row(top) : (list_->count() > 0 ? 0 : -1);
+                return true;
+            }
+            default: return Control::GetProperty(property, value);
+        }
+    }
+    bool SetProperty(int property, long value) override {
+        switch (property) {
+            case KIT_PROP_SELECTED:
+                if (value < 0 || value >= list_->count()) {
+                    list_->clearSelection();
+                } else if (list_->selectionMode() == QAbstractItemView::SingleSelection) {
+                    list_->setCurrentRow(static_cast<int>(value));
+                } else {
+                    list_->item(static_cast<int>(value))->setSelected(true);
+                    list_->setCurrentRow(static_cast<int>(value), QItemSelectionModel::NoUpdate);
+                }
+                return true;
+            case KIT_PROP_TOP_INDEX:
+                if (value >= list_->count())
+                    list_->scrollToBottom();
+                else if (value >= 0)
+                    list_->scrollToItem(list_->item(static_cast<int>(value)), QAbstractItemView::PositionAtTop);
+                return true;
+            default: return Control::SetProperty(property, value);
+        }
+    }
+    bool GetText(int property, String& text) const override {
+        if (property != KIT_PROP_TEXT) return false;
+        int row = NextSelection(-1);
+        text = row >= 0 ? GetItemText(row) : String::Empty();
+        return true;
+    }
+    int InsertItem(const String& text, int index) override {
+        int count = list_->count();
+        if (count >= kListBoxMaxItems) return -1;
+        if (index < 0 || index > count) index = count;
+        QSignalBlocker block(list_);
+        list_->insertItem(index, ToQt(text));
+        return index;
+    }
+    void ClearItems() override {
+        QSignalBlocker block(list_);
+        list_->clear();
+    }
+    void DeleteItem(int index) override {
+        if (index < 0 || index >= list_->count()) return;
+        QSignalBlocker block(list_);
+        delete list_->takeItem(index);  // takeItem hands the item to the caller
+    }
+    void SetItemText(int index, const String& text) override {
+        if (QListWidgetItem* item = list_->item(index)) item->setText(ToQt(text));
+    }
+    String GetItemText(int index) const override {
+        QListWidgetItem* item = list_->item(index);
+        return item != nullptr ? FromQt(item->text()) : String();
+    }
+    void SelectItem(int index, int on) override {
+        QListWidgetItem* item = list_->item(index);
+        if (item == nullptr) return;
+        if (list_->selectionMode() == QAbstractItemView::SingleSelection) {
+            if (on)
+                list_->setCurrentRow(index);
+            else
+                item->setSelected(false);
+        } else {
+            item->setSelected(on != 0);
+        }
+    }
+    int NextSelection(int after) const override {
+        int count = list_->count();
+        for (int i = after < 0 ? 0 : after + 1; i < count; ++i)
+            if (list_->item(i)->isSelected()) return i;
+        return -1;
+    }
+
+private:
+    ListWidget* list_;
+};
+
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onEnter;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+            onEnter();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
+// Drop-down lists keep a closed-state text of their own (set "" to show
+// none), as the entry field of the combination does.
+class ComboBoxControl : public Control {
+public:
+    explicit ComboBoxControl(const ControlContext& c) : Control(c) {
+        combo_ = new ComboWidget(c.parent);
+        combo_->setEditable(true);
+        bool dropDownList = (Style(c) & CBS_DROPDOWNLIST) != 0;
+        combo_->lineEdit()->setReadOnly(dropDownList);
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        combo_->setMaxVisibleItems(10);
+        SetWidget(combo_);
+        combo_->onEnter = [this] {
+            if (combo_->currentIndex() >= 0) Notify(LN_ENTER, Handle());
+        };
+        QObject::connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), combo_, [this](int) {
+            Notify(LN_SELECT, Handle());
+        });
+        QObject::connect(combo_, qOverload<int>(&QComboBox::activated), combo_, [this](int) {
+            Notify(LN_ENTER, Handle());
+        });
+        if (dropDownList) {
+            // A click on the read-only text opens the list.
+            clickFilter_ = std::make_unique<ClickFilter>(combo_);
+            combo_->lineEdit()->installEventFilter(clickFilter_.get());
+        }
+    }
+    bool WantsEnter() const override { return true; }
+    bool GetProperty(int property, long& value) const override {
+        switch (property) {
+            case KIT_PROP_ITEM_COUNT: value = combo_->count(); return true;
+            case KIT_PROP_SELECTED: value = combo_->currentIndex(); return true;
+            case KIT_PROP_TOP_INDEX: value = combo_->count() > 0 ? 0 : -1; return true;
+            default: return Control::GetProperty(property, value);
+        }
+    }
+    bool SetProperty(int property, long value) override {
+        if (property == KIT_PROP_SELECTED) {
+            combo_->setCurrentIndex(value >= 0 && value < combo_->count() ? static_cast<int>(value) : -1);
+            return true;
+        }
+        return Control::SetProperty(property, value);
+    }
+    bool GetText(int property, String& text) const override {
+        if (property != KIT_PROP_TEXT) return false;
+        text = FromQt(combo_->lineEdit()->text());
+        return true;
+    }
+    bool SetText(int property, const String& text) override {
+        if (property != KIT_PROP_TEXT) return false;
+        combo_->lineEdit()->setText(ToQt(text));
+        return true;
+    }
+    int InsertItem(const String& text, int index) override {
+        int count = combo_->count();
+        if (count >= kListBoxMaxItems) return -1;
+        if (index < 0 || index > count) index = count;
+        QString shown = combo_->lineEdit()->text();
+        QSignalBlocker block(combo_);
+        combo_->insertItem(index, ToQt(text));
+        if (count == 0) combo_->setCurrentIndex(-1);
+        combo_->lineEdit()->setText(shown);
+        return index;
+    }
+    void ClearItems() override {
+        QSignalBlocker block(combo_);
+        combo_->clear();
+        combo_->lineEdit()->clear();
+    }
+    void DeleteItem(int index) override {
+        if (index < 0 || index >= combo_->count()) return;
+        QString shown = combo_->lineEdit()->text();
+        QSignalBlocker block(combo_);
+        combo_->removeItem(index);
+        combo_->lineEdit()->setText(shown);
+    }
+    void SetItemText(int index, const String& text) override {
+        if (index < 0 || index >= combo_->count()) return;
+        QString shown = combo_->lineEdit()->text();
+        combo_->setItemText(index, ToQt(text));
+        combo_->lineEdit()->setText(shown);
+    }
+    String GetItemText(int index) const override {
+        if (index < 0 || index >= combo_->count()) return String();
+        return FromQt(combo_->itemText(index));
+    }
+    void SelectItem(int index, int on) override {
+        if (index < 0 || index >= combo_->count()) return;
+        if (on)
+            combo_->setCurrentIndex(index);
+        else if (combo_->currentIndex() == index)
+            combo_->setCurrentIndex(-1);
+    }
+    int NextSelection(int after) const override {
+        int current = combo_->currentIndex();
+        return current > after ? current : -1;
+    }
+
+private:
+    class ClickFilter : public QObject {
+    public:
+        explicit ClickFilter(QComboBox* combo) : combo_(combo) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress) {
+                combo_->showPopup();
+                return true;
+            }
+            return false;
+        }
+
+    private:
+        QComboBox* combo_;
+    };
+    ComboWidget* combo_;
+    std::unique_ptr<ClickFilter> clickFilter_;
+};
+
+// Stand-ins until the components are registered: a plain panel for the
+// status bar and a sunken text for its fields.
+class PanelControl : public Control {
+public:
+    explicit PanelControl(const ControlContext& c) : Control(c) {
+        auto* panel = new QWidget(c.parent);
+        SetWidget(panel);
+    }
+};
+
+class StatusFieldControl : public TextControl {
+public:
+    explicit StatusFieldControl(const ControlContext& c) : TextControl(c) {
+        label_ = new QLabel(c.parent);
+        label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label_->setTextFormat(Qt::PlainText);
+        SetWidget(label_);
+        SetText(KIT_PROP_TEXT, ResourceText(c));
+    }
+
+protected:
+    void Show(const String& text) override { label_->setText(ToQt(text)); }
+
+private:
+    QLabel* label_;
+};
+
+template <typename T>
+ControlFactory Make() {
+    return [](const ControlContext& c) -> std::unique_ptr<Control> { return std::make_unique<T>(c); };
+}
+
+}  // namespace
+
+void RegisterStandardControls(std::map<std::string, ControlFactory>& classes) {
+    classes[WC_STATIC] = [](const ControlContext& c) -> std::unique_ptr<Control> {
+        if ((c.resource->style & 0x0F) == SS_GROUPBOX) return std::make_unique<GroupBoxControl>(c);
+        return std::make_unique<StaticControl>(c);
+    };
+    classes[WC_BUTTON] = [](const ControlContext& c) -> std::unique_ptr<Control> {
+        unsigned kind = c.resource->style & 0x0F;
+        if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) return std::make_unique<CheckControl>(c, false);
+        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return std::make_unique<CheckControl>(c, true);
+        return std::make_unique<PushButtonControl>(c);
+    };
+    classes[WC_ENTRYFIELD] = Make<EntryControl>();
+    classes[WC_LISTBOX] = Make<ListBoxControl>();
+    classes[WC_COMBOBOX] = Make<ComboBoxControl>();
+    classes["GUISTATUSBAR"] = Make<PanelControl>();
+    classes["GUISTATUSFIELD"] = Make<StatusFieldControl>();
+}
+
+// Radio buttons form groups in resource order: WS_GROUP or any other
+// control starts a new group.
+void GroupRadioButtons(HostWidget* host) {
+    QButtonGroup* group = nullptr;
+    for (const auto& control : host->Controls()) {
+        auto* check = dynamic_cast<CheckControl*>(control.get());
+        bool radio = check != nullptr && check->IsRadio();
+        if (!radio) {
+            group = nullptr;
+            continue;
+        }
+        if (group == nullptr || (check->ResourceStyle() & WS_GROUP) != 0) {
+            group = new QButtonGroup(host);
+            group->setExclusive(true);
+        }
+        group->addButton(check->Button());
+    }
+}
+
+}  // namespace kit
+
+bool GuiRegisterButton(HAB) { return true; }
+bool GuiRegisterEntry(HAB) { return true; }
+bool GuiRegisterListbox(HAB) { return true; }
+bool GuiRegisterCombobox(HAB) { return true; }
+bool GuiRegisterStatic(HAB) { return true; }

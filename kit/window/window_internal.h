@@ -1,0 +1,162 @@
+// Internals shared by the window library's files (Qt allowed).
+#pragma once
+
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "control_registry.h"
+#include "kit/resources.h"
+#include "kit/window.h"
+
+class QAction;
+class QShortcut;
+
+namespace kit {
+
+class HostWidget;
+
+// What a _WINDOW object is bound to.
+enum class Binding { None, Dialog, Control, Desktop, Null };
+
+}  // namespace kit
+
+struct _WINDOW::Impl {
+    _WINDOW* self = nullptr;
+    kit::Binding binding = kit::Binding::None;
+    // Dialog binding.
+    const GuiModule* module = nullptr;
+    int moduleNumber = 0;
+    int id = 0;
+    String kind;
+    FrameProc proc = nullptr;
+    // Control binding.
+    const _WINDOW* parentObject = nullptr;
+    // Loaded state (dialog binding).
+    HWND handle = 0;
+    QPointer<kit::HostWidget> host;
+    bool dismissed = false;
+    int dismissCode = 0;
+    std::vector<QEventLoop*> loops;
+};
+
+namespace kit {
+
+// The Qt side of a loaded frame or dialog: an optional menu bar over the
+// client, which holds the controls.
+class HostWidget : public QWidget {
+    Q_OBJECT
+public:
+    HostWidget(_WINDOW::Impl* window, const DialogResource* resource, QWidget* parent);
+    ~HostWidget() override;
+
+    _WINDOW::Impl* Window() const { return window_; }
+    HWND Handle() const { return handle_; }
+    void SetHandle(HWND handle) { handle_ = handle; }
+    QWidget* Client() const { return client_; }
+    const DialogResource* Resource() const { return resource_; }
+    bool IsDialog() const;
+    // Menu bar (frames with a menu) and its items by id.
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return menuBar_; }
+    void AddMenuAction(int id, QAction* action) { actions_[id] = action; }
+    QAction* MenuAction(int id) const;
+    void SetClientSize(int width, int height);
+
+    // Controls in resource order; lookup by id walks them all.
+    void AddControl(std::unique_ptr<Control> control);
+    Control* FindControl(int id) const;
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    // Widget of a control id (resource parents).
+    QWidget* ControlWidget(int id) const;
+
+    // Keys: Enter, Esc, Tab, F1 arrive as WM_CHAR at the window procedure.
+    bool HandleKey(QObject* watched, class QKeyEvent* event);
+    long colours[4] = {-1, -1, -1, -1};
+    String fontName;
+    bool sizeKnown = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LayoutChildren();
+    _WINDOW::Impl* window_;
+    const DialogResource* resource_;
+    HWND handle_ = 0;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    int lastClientHeight_ = 0;
+    std::vector<std::unique_ptr<Control>> controls_;
+};
+
+// Handles.
+HWND NewHandle();
+void RegisterHandle(HWND handle, HostWidget* host);
+void RegisterHandle(HWND handle, Control* control);
+void ForgetHandle(HWND handle);
+HostWidget* HostFromHandle(HWND handle);
+
+// Sends a message to a window's procedure (GUI thread).
+MRESULT CallProcedure(HostWidget* host, ULONG message, MPARAM mp1, MPARAM mp2);
+// Posts a call to the GUI thread without waiting.
+void PostToGuiThread(std::function<void()> fn);
+bool GuiReady();
+
+// Resources.
+const DialogResource* FindDialog(int module, int id);
+const MenuResource* FindMenu(int module, int id);
+const AcceleratorTableResource* FindAccelerators(int module, int id);
+const HelpTableResource* FindHelpTable(int module, int id);
+int ModuleNumber(const GuiModule* module);
+// Appends a line to GUIKIT.DBG in the current directory.
+void WriteDebugLine(const String& line);
+
+// Dialog units and coordinates, in one place.
+struct DialogMetrics {
+    int avgCharWidth;
+    int charHeight;
+};
+DialogMetrics MetricsOf(const QFont& font);
+QRect DialogUnitsToQt(const DialogMetrics& metrics, int x, int y, int cx, int cy, int parentHeight);
+// Bottom-left pixel position of a widget in its parent (or on the screen).
+int ParentHeightOf(const QWidget* widget);
+long BottomLeftY(const QWidget* widget);
+void MoveBottomLeft(QWidget* widget, long x, long y);
+
+// "~" mnemonics to Qt ("&", with literal "&" doubled).
+QString MnemonicText(const String& text);
+QString ToQt(const String& text);
+String FromQt(const QString& text);
+
+// The built-in classes (standard controls and stand-ins).
+ControlFactory FindControlFactory(const char* className);
+
+// Loading and windows.
+int LoadWindow(_WINDOW::Impl* window, const _WINDOW& parent);
+void UnloadWindow(_WINDOW::Impl* window);
+
+// Menus and accelerators of frames.
+void AttachMenu(HostWidget* host, const MenuResource* menu);
+void AttachAccelerators(HostWidget* host, const AcceleratorTableResource* table);
+
+// Help: F1 in a window shows its extended panel.
+void ShowHelpForWindow(HostWidget* host);
+void ShowHelpPanel(int panel);
+
+// Applies the kit colours to a widget's palette.
+void ApplyColours(QWidget* widget, const long colours[4]);
+
+}  // namespace kit
