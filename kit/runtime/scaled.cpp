@@ -260,21 +260,27 @@ Scaled operator/(const Scaled& x, const Scaled& y) {
     const UInt limit = static_cast<UInt>(kLimit);
     UInt q = a / b;
     UInt r = a % b;
+    int decimals = Scaled::kDivisionDecimals;
     if (e < 0) {
         q /= static_cast<UInt>(PowerOfTen(-e));
     } else {
-        for (int i = 0; i < e; ++i) {
-            r *= 10;
-            q = q * 10 + r / b;
-            r %= b;
-            if (q > limit) {
-                q = limit;
-                break;
-            }
+        // After k digits q holds k + (xd - yd) decimals; a quotient too large
+        // for all of them keeps fewer.
+        int k = 0;
+        for (; k < e; ++k) {
+            const UInt digit = (r * 10) / b;
+            if (q > (limit - digit) / 10) break;
+            r = (r * 10) % b;
+            q = q * 10 + digit;
         }
+        decimals = k - e + Scaled::kDivisionDecimals;
     }
-    const Int m = static_cast<Int>(q);
-    return Scaled(negative ? -m : m, Scaled::kDivisionDecimals);
+    Int m = q > limit ? kLimit : static_cast<Int>(q);
+    if (decimals < 0) {
+        if (!ScaleUp(m, -decimals, m)) m = kLimit;
+        decimals = 0;
+    }
+    return Scaled(negative ? -m : m, decimals);
 }
 
 std::strong_ordering operator<=>(const Scaled& a, const Scaled& b) {

@@ -1,0 +1,116 @@
+#include "kit/scaled.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/test_hook.h"
+
+namespace {
+String Text(const Scaled& s) { return s.ToText(); }
+}  // namespace
+
+TEST(Scaled, TextRoundTrip) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"12.50", "12.50"}, {"-0.25", "-0.25"}, {".5", "0.5"},     {"  7x", "7"},
+                 {"abc", "0"},       {"1e3", "1000"},    {"1.5e-2", "0.015"}, {"-0", "0"},
+                 {"000123.4500", "123.4500"}};
+    for (const auto& c : cases) EXPECT_EQ(Text(Scaled::FromText(c.in)), c.out) << c.in;
+}
+
+TEST(Scaled, FromFloatUsesTheShortestText) {
+    EXPECT_EQ(Text(Scaled::FromFloat(0.1f)), "0.1");
+    EXPECT_EQ(Text(Scaled::FromFloat(12.345f)), "12.345");
+    EXPECT_EQ(Text(Scaled::FromFloat(-3.2f)), "-3.2");
+    EXPECT_EQ(Text(Scaled::FromFloat(1e20f)), "100000000000000000000");
+    EXPECT_EQ(Text(Scaled::FromDouble(0.1)), "0.1");
+    EXPECT_FLOAT_EQ(Scaled::FromFloat(0.1f).ToFloat(), 0.1f);
+}
+
+TEST(Scaled, Arithmetic) {
+    const Scaled a = Scaled::FromText("1.25");
+    const Scaled b = Scaled::FromText("0.1");
+    EXPECT_EQ(Text(a + b), "1.35");
+    EXPECT_EQ(Text(a - b), "1.15");
+    EXPECT_EQ(Text(b - a), "-1.15");
+    EXPECT_EQ(Text(a * b), "0.125");
+    EXPECT_EQ(Text(Scaled(3) * Scaled::FromText("-0.5")), "-1.5");
+    // 0.1 + 0.2 is exact, unlike binary floating point.
+    EXPECT_EQ(Scaled::FromText("0.1") + Scaled::FromText("0.2"), Scaled::FromText("0.3"));
+    Scaled total;
+    for (int i = 0; i < 10; ++i) total += Scaled::FromText("0.1");
+    EXPECT_EQ(total, Scaled(1));
+}
+
+TEST(Scaled, DivisionTruncates) {
+    EXPECT_EQ(Text(Scaled(2) / Scaled(3)), "0.666666666666");
+    EXPECT_EQ(Text(Scaled(-2) / Scaled(3)), "-0.666666666666");
+    EXPECT_EQ(Scaled(10) / Scaled(4), Scaled::FromText("2.5"));
+    EXPECT_EQ(Scaled(3600) / Scaled(60), Scaled(60));
+    EXPECT_EQ(Scaled::FromText("0.000001") / Scaled(1000000), Scaled::FromText("0.000000000001"));
+    EXPECT_EQ(Scaled::FromText("1.5") / Scaled::FromText("0.25"), Scaled(6));
+}
+
+TEST(Scaled, RoundingIsHalfUpAwayFromZero) {
+    struct Case {
+        const char* in;
+        int decimals;
+        const char* out;
+    } cases[] = {{"2.345", 2, "2.35"}, {"2.344", 2, "2.34"}, {"-2.345", 2, "-2.35"},
+                 {"0.5", 0, "1"},      {"-0.5", 0, "-1"},    {"0.49", 0, "0"},
+                 {"1.2", 3, "1.2"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(Scaled::FromText(c.in).Round(c.decimals)), c.out) << c.in;
+    // More than 18 decimals in a text are rounded the same way.
+    EXPECT_EQ(Text(Scaled::FromText("0.0000000000000000015")), "0.000000000000000002");
+}
+
+TEST(Scaled, Ceil) {
+    EXPECT_EQ(Text(GuiCeil(Scaled::FromText("2.01"))), "3");
+    EXPECT_EQ(Text(GuiCeil(Scaled::FromText("2.00"))), "2");
+    EXPECT_EQ(Text(GuiCeil(Scaled::FromText("-2.5"))), "-2");
+    EXPECT_EQ(Text(GuiCeil(Scaled(7))), "7");
+    EXPECT_EQ(Text(GuiCeil(Scaled(61) / Scaled(60))), "2");
+}
+
+TEST(Scaled, Comparison) {
+    EXPECT_EQ(Scaled::FromText("1.50"), Scaled::FromText("1.5"));
+    EXPECT_LT(Scaled::FromText("-0.1"), Scaled());
+    EXPECT_GT(Scaled::FromText("0.000001"), Scaled());
+    EXPECT_LT(Scaled::FromText("1.49"), Scaled::FromText("1.5"));
+    EXPECT_GT(Scaled::FromText("-1.49"), Scaled::FromText("-1.5"));
+    EXPECT_EQ(Scaled::FromText("2.5").Sign(), 1);
+    EXPECT_TRUE(Scaled().IsZero());
+}
+
+TEST(Scaled, ConversionsBack) {
+    EXPECT_FLOAT_EQ(Scaled::FromText("12.34").ToFloat(), 12.34f);
+    EXPECT_DOUBLE_EQ(Scaled::FromText("-0.125").ToDouble(), -0.125);
+    EXPECT_EQ(Scaled::FromText("-7.9").ToLong(), -7);
+    EXPECT_EQ(Scaled::FromText("7.9").ToLong(), 7);
+}
+
+TEST(Scaled, OverflowSaturatesInsteadOfWrapping) {
+    const Scaled huge = Scaled::FromText("1e35");
+    const Scaled product = huge * huge;
+    EXPECT_GT(product, huge);
+    EXPECT_LT(-product, -huge);
+    EXPECT_GT(huge + huge, huge);
+    EXPECT_GT(Scaled::FromText("1e300"), huge);
+    EXPECT_GT(huge / Scaled::FromText("0.000001"), huge);
+    // Many decimals times many decimals keeps the significant digits.
+    const Scaled fine = Scaled::FromText("1.000000000000000001");
+    EXPECT_EQ(Text((fine * fine).Round(6)), "1.000000");
+    EXPECT_EQ(Text(Scaled::FromText("123456789012345678.5") * Scaled::FromText("2.000000000000000001")).Left(19),
+              "246913578024691357.");
+}
+
+TEST(Scaled, DivisionByZeroShowsTheRuntimeErrorAndGivesZero) {
+    kit::TestHook hook;
+    const Scaled result = Scaled(5) / Scaled::FromText("0.00");
+    EXPECT_TRUE(result.IsZero());
+    const auto boxes = hook.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Runtime Error");
+    EXPECT_EQ(boxes[0].text, "Divide by zero");
+}

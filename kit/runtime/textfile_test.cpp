@@ -1,0 +1,150 @@
+#include "kit/textfile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/textfile_test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    String Write(const std::string& bytes) {
+        const std::string path = dir_ + "/file.txt";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return String(path);
+    }
+    std::vector<std::string> ReadAll(const String& path) {
+        TextFile file;
+        EXPECT_EQ(file.Open(path, TEXT_READ), 0);
+        std::vector<std::string> lines;
+        String line;
+        while (file.ReadTextLine(line)) lines.push_back(line.Std());
+        EXPECT_TRUE(file.ReadTextLine().IsNull());
+        EXPECT_TRUE(file.EndOfFile());
+        return lines;
+    }
+    std::string dir_;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(TextFileTest, LineEnds) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"last line", {"last line"}},
+        {"a\rb\n", {"a\rb"}},
+        {"x\r\r\n", {"x\r"}},
+        {std::string("n\0ul\n\0", 6), {std::string("n\0ul", 4), std::string("\0", 1)}},
+        {"", {}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadAll(Write(c.bytes)), c.lines) << c.bytes;
+}
+
+TEST_F(TextFileTest, VeryLongLinesAcrossTheBuffer) {
+    const std::string longLine(3 * 1024 * 1024 + 17, 'x');
+    std::string bytes = "first\r\n" + longLine + "\r\n";
+    // A CR at the very end of one buffer fill and its LF at the start of the next.
+    bytes += std::string((1 << 20) * 4 - bytes.size() - 1, 'y') + "\r\nend";
+    const Lines lines = ReadAll(Write(bytes));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], longLine);
+    EXPECT_EQ(lines[2].back(), 'y');
+    EXPECT_EQ(lines[3], "end");
+}
+
+TEST_F(TextFileTest, PositionSizeAndRewind) {
+    const String path = Write("ab\r\ncd\nef");
+    TextFile file;
+    ASSERT_EQ(file.Open(path, TEXT_READ), 0);
+    EXPECT_EQ(file.FileSize(), 9);
+    EXPECT_EQ(file.FilePosition(), 0);
+    EXPECT_EQ(file.ReadTextLine(), "ab");
+    EXPECT_EQ(file.FilePosition(), 4);
+    EXPECT_FALSE(file.EndOfFile());
+    String buffer[5] = {"keep", "keep", "keep", "keep", "keep"};
+    EXPECT_EQ(file.ReadTextLines(buffer, 5), 2);
+    EXPECT_EQ(buffer[0], "cd");
+    EXPECT_EQ(buffer[1], "ef");
+    EXPECT_EQ(buffer[2], "keep");
+    EXPECT_EQ(file.FilePosition(), 9);
+    EXPECT_TRUE(file.EndOfFile());
+    file.RewindFile();
+    EXPECT_EQ(file.FilePosition(), 0);
+    EXPECT_EQ(file.ReadTextLine(), "ab");
+    TextFile moved(std::move(file));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(moved.ReadTextLine(), "cd");
+}
+
+TEST_F(TextFileTest, ReadingIntoACallersBufferKeepsIt) {
+    const String path = Write("a fairly long first line that does not fit in a small string\nb\nc\n");
+    TextFile file;
+    ASSERT_EQ(file.Open(path, TEXT_READ), 0);
+    String line;
+    ASSERT_TRUE(file.ReadTextLine(line));
+    const char* storage = line.c_str();
+    ASSERT_TRUE(file.ReadTextLine(line));
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(line.c_str(), storage);
+}
+
+TEST_F(TextFileTest, WritesEndEachLineWithCrLf) {
+    const String path(dir_ + "/out.txt");
+    {
+        TextFile file;
+        ASSERT_EQ(file.Open(path, TEXT_WRITE), 0);
+        EXPECT_TRUE(file.WriteTextLine("one"));
+        const String more[] = {"", "three"};
+        EXPECT_TRUE(file.WriteTextLines(more, 2));
+    }
+    {
+        TextFile file;
+        ASSERT_EQ(file.Open(path, TEXT_APPEND), 0);
+        EXPECT_TRUE(file.WriteTextLine("four"));
+    }
+    std::ifstream in(path.Std(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "one\r\n\r\nthree\r\nfour\r\n");
+    EXPECT_EQ(ReadAll(path), (Lines{"one", "", "three", "four"}));
+}
+
+TEST_F(TextFileTest, WriteErrorsAreReported) {
+    TextFile full;
+    ASSERT_EQ(full.Open("/dev/full", TEXT_WRITE), 0);
+    EXPECT_FALSE(full.WriteTextLine("no space"));
+    EXPECT_FALSE(full.Flush());
+    TextFile reader;
+    ASSERT_EQ(reader.Open(Write("x"), TEXT_READ), 0);
+    EXPECT_FALSE(reader.WriteTextLine("read only"));
+}
+
+TEST_F(TextFileTest, OpenFailures) {
+    TextFile file;
+    EXPECT_NE(file.Open(String(dir_ + "/missing.txt"), TEXT_READ), 0);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_NE(file.Open(String(dir_), TEXT_READ), 0);
+    EXPECT_NE(file.Open(String(dir_ + "/no/such/dir/x"), TEXT_WRITE), 0);
+    EXPECT_TRUE(file.ReadTextLine().IsNull());
+    EXPECT_EQ(file.FileSize(), 0);
+}
