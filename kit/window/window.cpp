@@ -1183,3 +1183,5 @@ bool WinChangeSwitchEntry(HSWITCH entry, const SWCNTRL* update) {
 
 // The entry is the window's title: nothing to remove.
 bool WinRemoveSwitchEntry(HSWITCH) { return true; }
+
+#include "moc_window_internal.cpp"

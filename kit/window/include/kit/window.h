@@ -148,6 +148,8 @@ public:
     void SetProperty(int property, long value);
     void SetProperty(int property, const String& text);
     void SetProperty(int property, const char* text) { SetProperty(property, String(text)); }
+    // Plain numbers (SetProperty(KIT_PROP_ENABLED, 0)) are values, not texts.
+    void SetProperty(int property, int value) { SetProperty(property, static_cast<long>(value)); }
     long GetProperty(int property) const;
     short GetShort(int property) const { return static_cast<short>(GetProperty(property)); }
     String GetString(int property) const;

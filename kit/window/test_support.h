@@ -1,0 +1,50 @@
+// Helpers for tests of windows: one application for the whole test program,
+// event pumping without clocks, widgets of window objects and screenshots.
+// Usable by every folder's tests (include "kit/window/test_support.h").
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+
+#include "kit/app.h"
+#include "kit/window.h"
+
+namespace kit {
+QWidget* WidgetFromHandle(HWND handle);
+String ShownHelpPanel();  // the panel the help window shows, or null
+}  // namespace kit
+
+namespace kit::test {
+
+// Creates the application and the GUI thread (the caller's) once.
+inline void EnsureGui() {
+    static const bool ready = [] {
+        GuiInitWindows(&GuiAppInfo());
+        return true;
+    }();
+    (void)ready;
+}
+
+// Runs queued events (posted messages, commands of menus and keys).
+inline void ProcessEvents(int rounds = 3) {
+    for (int i = 0; i < rounds; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Pumps events until done() holds, at most the given rounds.
+template <typename Predicate>
+inline bool ProcessEventsUntil(Predicate done, int rounds = 100000) {
+    for (int i = 0; i < rounds && !done(); ++i) QApplication::processEvents(QEventLoop::AllEvents);
+    return done();
+}
+
+// The Qt widget of a loaded window or control (GUI thread).
+inline QWidget* WidgetOf(const _WINDOW& window) { return kit::WidgetFromHandle(window.Handle()); }
+
+// Saves a picture of a loaded window as PNG; true when written.
+inline bool SavePicture(const _WINDOW& window, const char* path) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr) return false;
+    return widget->grab().save(QString::fromLocal8Bit(path), "PNG");
+}
+
+}  // namespace kit::test
