@@ -100,7 +100,7 @@ void ParseFormatLine(const String& line) {
     if (key->text)
         ReportFormat.*key->text = value;
     else
-        ReportFormat.*key->number = TruncateToShort(ReadNumber(value.View()));
+        ReportFormat.*key->number = TruncateToShort(GuiVal(value));
 }
 
 void SaveFormatFile() {

@@ -2,76 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/display_texts.h"
 #include "engine/report_format.h"
-
-namespace {
-// A number too large or too small for a double: infinity or 0 by the place
-// of its first significant digit and its exponent.
-double OutOfRange(std::string_view number) {
-    long intDigits = 0;
-    long digits = 0;
-    long firstSignificant = -1;  // index among all digits
-    bool fraction = false;
-    std::size_t i = 0;
-    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
-        if (number[i] == '.') {
-            fraction = true;
-            continue;
-        }
-        if (firstSignificant < 0 && number[i] != '0') firstSignificant = digits;
-        ++digits;
-        if (!fraction) ++intDigits;
-    }
-    if (firstSignificant < 0) return 0.0;
-    const long place = intDigits - 1 - firstSignificant;
-    long exponent = 0;
-    if (i < number.size()) {
-        ++i;
-        bool negative = false;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
-        for (; i < number.size() && exponent < 100000; ++i) exponent = exponent * 10 + (number[i] - '0');
-        if (negative) exponent = -exponent;
-    }
-    return place + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-}
-}  // namespace
-
-double ReadNumber(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t begin = i;
-    std::size_t digits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    std::size_t end = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        const std::size_t expDigits = j;
-        while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
-        if (j > expDigits) end = j;  // an "e" without digits is not part of the number
-    }
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, value);
-    if (ec == std::errc::result_out_of_range) value = OutOfRange(text.substr(begin, end - begin));
-    (void)ptr;
-    return negative ? -value : value;
-}
 
 std::int16_t TruncateToShort(double value) {
     if (std::isnan(value)) return 0;
@@ -133,12 +68,12 @@ Marker SplitMarker(std::string_view coordinate) {
         // The offset runs to the character before the last one (the "}").
         const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(coordinate.size()) - 2 -
                                       static_cast<std::ptrdiff_t>(brace);
-        if (length > 0) marker.offset = TruncateToShort(ReadNumber(coordinate.substr(brace + 1, length)));
+        if (length > 0) marker.offset = TruncateToShort(GuiVal(coordinate.substr(brace + 1, length)));
         coordinate = coordinate.substr(0, brace);
     }
     const std::size_t hash = coordinate.find("@#");
     if (hash != std::string_view::npos) {
-        marker.occurrence = TruncateToShort(ReadNumber(coordinate.substr(hash + 2)));
+        marker.occurrence = TruncateToShort(GuiVal(coordinate.substr(hash + 2)));
         coordinate = coordinate.substr(0, hash);
     }
     marker.text = coordinate;
@@ -158,7 +93,7 @@ std::string_view ColumnRange(std::string_view line, long long first, long long l
 
 std::string_view FieldOf(std::string_view first, std::string_view last, std::string_view line) {
     long long from;
-    if (const std::int16_t column = TruncateToShort(ReadNumber(first)); column != 0) {
+    if (const std::int16_t column = TruncateToShort(GuiVal(first)); column != 0) {
         from = column;
     } else {
         const Marker marker = SplitMarker(first);
@@ -166,7 +101,7 @@ std::string_view FieldOf(std::string_view first, std::string_view last, std::str
         from = static_cast<long long>(at) + static_cast<long long>(marker.text.size()) + marker.offset + 1;
     }
     long long to;
-    if (const std::int16_t column = TruncateToShort(ReadNumber(last)); column != 0) {
+    if (const std::int16_t column = TruncateToShort(GuiVal(last)); column != 0) {
         to = column;
     } else {
         const Marker marker = SplitMarker(last);
@@ -232,7 +167,7 @@ void ExtractLineDate(std::string_view line, String& result) {
     ExtractField(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line, year);
     std::string_view monthText = month.View();
     if (monthText.size() > 2) monthText = kMonthNumbers[MonthIndex(monthText)];
-    if (ReadNumber(monthText) == 0.0 || ReadNumber(day.View()) == 0.0 || ReadNumber(year.View()) == 0.0) {
+    if (GuiVal(monthText) == 0.0 || GuiVal(day.View()) == 0.0 || GuiVal(year.View()) == 0.0) {
         result.Assign("00/00/00");
         return;
     }
@@ -259,9 +194,9 @@ std::int32_t TimeToSeconds(std::string_view text) {
         if (length <= 0 || start < 0 || static_cast<std::size_t>(start) >= text.size()) return {};
         return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     };
-    const double hours = ReadNumber(part(0, i));
-    const double minutes = ReadNumber(part(i + 1, j - i - 1));
-    const double seconds = ReadNumber(part(j + 1, 2));
+    const double hours = GuiVal(part(0, i));
+    const double minutes = GuiVal(part(i + 1, j - i - 1));
+    const double seconds = GuiVal(part(j + 1, 2));
     const std::int32_t a = TruncateToLong(hours * 3600.0);
     const std::int32_t b = TruncateToLong(static_cast<double>(a) + minutes * 60.0);
     return TruncateToLong(static_cast<double>(b) + seconds);

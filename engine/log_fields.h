@@ -30,9 +30,6 @@ std::int32_t TimeToSeconds(const String& text);
 std::int32_t TimeToSeconds(std::string_view text);
 std::int32_t TimeToSeconds(const char* text);
 
-// A number read as GuiVal reads it (leading blanks, sign, digits with at
-// most one point, exponent; no digits: 0), without allocating.
-double ReadNumber(std::string_view text);
 // Truncated toward zero to 16 bits; values beyond the range stop at its ends.
 std::int16_t TruncateToShort(double value);
 // The same to 32 bits.

@@ -1,0 +1,188 @@
+#include "engine/log_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/test_support.h"
+
+#include <string>
+
+#include "engine/report_format.h"
+
+namespace {
+
+struct FieldCase {
+    const char* first;
+    const char* last;
+    const char* before;
+    const char* after;
+    const char* line;
+    const char* field;
+};
+
+TEST(ExtractField, ColumnsAndMarkers) {
+    const FieldCase cases[] = {
+        {"5", "9", "", "", "ABCDEFGHIJ", "EFGHI"},
+        {"5", "9", "[", "]", "ABCDEFGHIJ", "[EFGHI]"},
+        {"User{1}", "at{-1}", "", "", "Call User JONES at 10:12", "JONES"},
+        {":", ":@#2", "", "", "10:11:12", "11"},
+        {":{1}", "5", "", "", "A:BCD", "CD"},
+        // a start marker that is missing starts at length(marker) + k
+        {"XY", "5", "", "", "ABCDEFG", "BCDE"},
+        {"XY{2}", "5", "", "", "ABCDEFG", "DE"},
+        // a missing end marker leaves the field empty
+        {"2", "nothere", "<", ">", "ABCDEFG", "<>"},
+        {"", "", "b", "a", "anything at all", "ba"},
+        {"", "", "", "", "", ""},
+        {"20", "30", "", "", "ABCDEFG", ""},
+        {"3", "300", "", "", "ABCDEFG", "CDEFG"},
+        {"7", "7", "", "", "ABCDEFG", "G"},
+        {"5", "4", "", "", "ABCDEFG", ""},
+        // occurrences wrap: one "X", n = 2 finds nothing, n = 3 finds it again
+        {"X@#2", "7", "", "", "abXdefg", "abXdefg"},
+        {"X@#3", "7", "", "", "abXdefg", "defg"},
+        {"X@#0", "7", "", "", "abXdefg", "defg"},
+        {"X@#-4", "7", "", "", "abXdefg", "defg"},
+        // occurrence and offset together; overlapping occurrences count
+        {"aa@#2{1}", "9", "", "", "aaaa12345", "12345"},
+        // a marker text beginning with a number is a column; .5 is a marker
+        {"2400 baud", "4", "", "", "ABCDEFG", ""},
+        {".5", "6", "", "", "ab.5cdef", "cd"},
+        {"0", "6", "", "", "ab0cdef", "cde"},
+        // case matters
+        {"user", "at{-1}", "", "", "Call User JONES at 10:12", "l User JONES"},
+        // "{" is taken apart first, so a "{" ends the marker text
+        {"a{b", "5", "", "", "xa{b12345", "{b1"},
+        {"{", "4", "", "", "ab{d", "ab{d"},
+    };
+    for (const FieldCase& c : cases) {
+        EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
+            << c.first << " | " << c.last << " | " << c.line;
+    }
+}
+
+TEST(ExtractField, CoordinatesOfAnyValueStayInsideTheLine) {
+    const FieldCase cases[] = {
+        {"-5", "3", "", "", "ABCDEFG", "ABC"},
+        {"-5", "-2", "", "", "ABCDEFG", ""},
+        {"99999999", "1", "", "", "ABCDEFG", ""},
+        {"-99999999", "99999999", "", "", "ABCDEFG", "ABCDEFG"},
+        {"1e300", "1e400", "", "", "ABCDEFG", ""},
+        {"A{-100}", "3", "", "", "xAyz", "xAy"},
+        {"A{40000}", "3", "", "", "xAyz", ""},
+        {"A@#40000", "4", "", "", "xAyz", "yz"},
+        {"z", "z{100}", "", "", "xAyz", ""},  // start past the end
+        {"1", "z{-100}", "", "", "xAyz", ""},
+        {"", "", "", "", "", ""},
+        {"3", "5", "", "", "AB", ""},
+    };
+    for (const FieldCase& c : cases) {
+        EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
+            << c.first << " | " << c.last << " | " << c.line;
+    }
+    // NUL bytes are ordinary characters.
+    const std::string line("ab\0cd\0ef", 8);
+    EXPECT_EQ(ExtractField("3", "6", "", "", String(line)), String(std::string_view(line).substr(2, 4)));
+    EXPECT_EQ(ExtractField(String(std::string_view("\0", 1)), "6", "", "", String(line)),
+              String(std::string_view(line).substr(3, 3)));
+}
+
+TEST(ExtractField, OutParameterKeepsItsBufferAndNullCountsAsEmpty) {
+    String result;
+    ExtractField("2", "3", "", "", "ABCD", result);
+    EXPECT_EQ(result, String("BC"));
+    ExtractField("1", "nothere", "", "", "ABCD", result);
+    EXPECT_FALSE(result.IsNull());
+    EXPECT_EQ(result, String::Empty());
+    EXPECT_EQ(ExtractField(String(), String(), String(), String(), String()), String::Empty());
+}
+
+TEST(TruncateToShort, TowardZeroAndStopsAtTheEnds) {
+    EXPECT_EQ(TruncateToShort(1.9), 1);
+    EXPECT_EQ(TruncateToShort(-1.9), -1);
+    EXPECT_EQ(TruncateToShort(40000), 32767);
+    EXPECT_EQ(TruncateToShort(-1e300), -32768);
+}
+
+class ExtractLineDateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ReportFormat;
+        ResetReportFormat();
+        // "dd-mm-yy" style lines: day 1-2, month 4-6, year 8-11
+        ReportFormat.datecor1 = "1";
+        ReportFormat.datecorL = "2";
+        ReportFormat.monthcor1 = "4";
+        ReportFormat.monthcorL = "6";
+        ReportFormat.yearcor1 = "8";
+        ReportFormat.yearcorL = "11";
+    }
+    void TearDown() override { ReportFormat = saved_; }
+    ReportFormatRecord saved_;
+};
+
+TEST_F(ExtractLineDateTest, DayMonthYear) {
+    const struct {
+        const char* line;
+        const char* date;
+    } cases[] = {
+        {"31 Jan 1990 connect", "31/01/1990"},
+        {" 7 sep 97", "07/09/97"},
+        {" 7 SEPTEMBER", "00/00/00"},  // the year field reads "EMBE"
+        {" 7 12  97", "00/00/00"},     // "12 " is three characters, a month name
+        {" 0 Jan 1990", "00/00/00"},
+        {"   Jan 1990", "00/00/00"},
+        {"", "00/00/00"},
+        {"01 Xyz 1990", "00/00/00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExtractLineDate(c.line), String(c.date)) << c.line;
+
+    ReportFormat.monthcorL = "5";
+    EXPECT_EQ(ExtractLineDate(" 7 3   97"), String("07/03/97"));
+    ReportFormat.yearcor1 = "7";
+    EXPECT_EQ(ExtractLineDate(" 7 3  1997"), String("07/03/1997"));
+}
+
+TEST_F(ExtractLineDateTest, BeforeAndAfterTextsAreCountedIn) {
+    ReportFormat.monthcor1 = "4";
+    ReportFormat.monthcorL = "4";
+    ReportFormat.monthcorB = " ";
+    ReportFormat.monthcorE = " ";  // " 3 " is three long: taken as a month name
+    EXPECT_EQ(ExtractLineDate("07-3-1997"), String("00/00/00"));
+    ReportFormat.monthcorE = "";
+    EXPECT_EQ(ExtractLineDate("07-3-1997"), String("07/03/97"));
+}
+
+TEST(MonthNumber, FirstThreeLettersAnyCase) {
+    const struct {
+        const char* text;
+        const char* number;
+    } cases[] = {{"Jan", "01"}, {"sep", "09"}, {"DECEMBER", "12"}, {"mAy", "05"}, {"12 ", "00"},
+                 {" Jan", "00"}, {"Ja", "00"}, {"", "00"},       {"Juk", "00"}, {"oct.", "10"}};
+    for (const auto& c : cases) EXPECT_EQ(MonthNumber(c.text), String(c.number)) << c.text;
+}
+
+TEST(TimeToSeconds, HoursMinutesTwoCharactersOfSeconds) {
+    const struct {
+        const char* text;
+        std::int32_t seconds;
+    } cases[] = {
+        {"10:20:30", 37230}, {"1:2:3", 3723},     {"12:34", 43212}, {"", 0},
+        {"12:34:56.78", 45296}, {"0:0:5", 5},     {"23:59:59", 86399}, {"x:y:z", 0},
+        {"12", 12},          {"-1:00:00", -3600}, {"::", 0},         {"1::7", 3607},
+        {"999999999:0:0", 2147483647},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeToSeconds(c.text), c.seconds) << c.text;
+    EXPECT_EQ(TimeToSeconds(String()), 0);
+}
+
+TEST(ExpandTabs, EveryTabBecomesTwoBlanks) {
+    EXPECT_EQ(ExpandTabs("A\t\tB"), String("A    B"));
+    EXPECT_EQ(ExpandTabs("\tx\t"), String("  x  "));
+    EXPECT_EQ(ExpandTabs("none"), String("none"));
+    EXPECT_TRUE(ExpandTabs(String()).IsNull());
+    String line = "a\tb";
+    ExpandTabsInPlace(line);
+    EXPECT_EQ(line, String("a  b"));
+}
+
+}  // namespace
