@@ -1,0 +1,141 @@
+#include "kit/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/files_test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    String Make(const std::string& name, const std::string& bytes = "x") {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+        return String(dir_ + "/" + name);
+    }
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, ExistenceAndSize) {
+    const String file = Make("a.txt", "12345");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(FileExists(String(dir_)));  // a directory counts
+    EXPECT_TRUE(DirectoryExists(String(dir_)));
+    EXPECT_FALSE(DirectoryExists(file));
+    EXPECT_FALSE(FileExists(String(dir_ + "/none")));
+    EXPECT_FALSE(FileExists(String()));
+    EXPECT_EQ(FileSize(file), 5);
+    EXPECT_EQ(FileSize(String(dir_ + "/none")), -1);
+    EXPECT_EQ(DeleteFile(file), 0);
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_NE(DeleteFile(file), 0);
+}
+
+TEST_F(FilesTest, CopyReplacesAndLeavesNoTemporaryFile) {
+    const String source = Make("src.bin", std::string("data\0more", 9));
+    const String target = Make("dst.bin", "old contents that are longer");
+    EXPECT_EQ(CopyFile(source, target), 0);
+    EXPECT_EQ(FileSize(target), 9);
+    EXPECT_NE(CopyFile(String(dir_ + "/missing"), target), 0);
+    EXPECT_EQ(FileSize(target), 9);  // a failed copy keeps the old target
+    EXPECT_NE(CopyFile(source, String(dir_ + "/no/dir/x")), 0);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(FilesTest, CreateDirectoryPath) {
+    const String deep(dir_ + "/a/b\\c/d");
+    EXPECT_EQ(CreateDirectoryPath(deep), 0);
+    EXPECT_TRUE(DirectoryExists(String(dir_ + "/a/b/c/d")));
+    EXPECT_EQ(CreateDirectoryPath(deep), 0);
+    EXPECT_EQ(CreateDirectoryPath(String(dir_ + "/a/b/c/d/")), 0);
+    const String file = Make("plain");
+    EXPECT_NE(CreateDirectoryPath(file + "/sub"), 0);
+}
+
+TEST(Paths, Parts) {
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"/logs/comm.log", "/logs", "comm.log", "comm", ".log"},
+        {"/x", "", "x", "x", ""},
+        {"c:\\logs\\comm.log", "c:\\logs", "comm.log", "comm", ".log"},
+        {"a/b.c/d", "a/b.c", "d", "d", ""},
+        {"file.tar.gz", "", "file.tar.gz", "file.tar", ".gz"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathDirectory(c.path), c.directory) << c.path;
+        EXPECT_EQ(PathFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(PathBaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(PathExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(PathDrive(c.path), "");
+    }
+    EXPECT_EQ(CurrentDrive(), "");
+    EXPECT_EQ(BootDrive(), "");
+}
+
+TEST(Paths, FullAndCurrent) {
+    const String current = CurrentDirectory();
+    ASSERT_FALSE(current.IsEmpty());
+    EXPECT_EQ(current.Right(1), "/");
+    EXPECT_EQ(FullPath("COST.INI"), current + "COST.INI");
+    EXPECT_EQ(FullPath("/etc/../tmp/x"), "/tmp/x");
+    EXPECT_EQ(FullPath("\\tmp\\y"), "/tmp/y");
+    const String program = ProgramDirectory();
+    EXPECT_EQ(program.Right(1), "/");
+    EXPECT_TRUE(DirectoryExists(program));
+}
+
+TEST(Masks, MatchWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    } cases[] = {
+        {"home.cfg", "*.CFG", true},  {"HOME.CFG", "*.cfg", true}, {"home.cfg.bak", "*.CFG", false},
+        {"a.cfg", "?.cfg", true},     {"ab.cfg", "?.cfg", false},  {"readme", "*.*", true},
+        {"x.y", "*", true},           {"abc", "a*c", true},        {"abbbc", "a*b*c", true},
+        {"abd", "a*c", false},        {"", "*", true},             {"cfg", "*.CFG", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MaskMatches(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+}
+
+TEST_F(FilesTest, FindFilesListsFilesOnly) {
+    Make("home.cfg");
+    Make("WORK.CFG");
+    Make("notes.txt");
+    std::filesystem::create_directory(dir_ + "/dir.cfg");
+    std::vector<String> found = FindFiles(String(dir_), "*.CFG");
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "WORK.CFG");
+    EXPECT_EQ(found[1], "home.cfg");
+    EXPECT_TRUE(FindFiles(String(dir_ + "/missing"), "*").empty());
+}
+
+TEST_F(FilesTest, ResolveNameIgnoringCase) {
+    Make("quorvant.ins");
+    EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "QUORVANT.INS"), "quorvant.ins");
+    EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "quorvant.ins"), "quorvant.ins");
+    EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "OTHER.INS"), "OTHER.INS");
+}
