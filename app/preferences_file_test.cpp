@@ -122,9 +122,9 @@ TEST_F(PreferencesProfileTest, KeysAreStoredInTheirLayouts) {
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->ValueSize("Quorvant", "Pref3"), 30);
     EXPECT_EQ(profile->ValueSize("Quorvant", "Pref4"), 32);
-    const std::string pref1 = ".\0UNTITLED.CFG\0$\0" "5.System VIO\0" "5.System VIO\0defaultfnt\0defaultfnt\0";
+    const char pref1[] = ".\0UNTITLED.CFG\0$\0" "5.System VIO\0" "5.System VIO\0defaultfnt\0defaultfnt";
     const auto bytes = profile->Query("Quorvant", "Pref1");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(pref1.data(), 64));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(pref1, sizeof pref1));
 }
 
 TEST_F(PreferencesProfileTest, FourteenShortsKeepLoadFileStatistics) {

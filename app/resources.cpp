@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/resource_ids.h"
+#include "kit/components.h"
 #include "kit/resources.h"
 
 namespace {
@@ -16,9 +17,10 @@ constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_T
 constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
 constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
 constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
-// Numeric spin buttons: digits only, right-aligned, no leading zeros, fast
-// spin when held; the kit's spin button takes these from its control data.
-constexpr const char* kSpinData = "numeric,right,fastspin";
+// Spin buttons are numeric (digits only, right-aligned, no leading zeros,
+// fast when held); the control data gives the limits, which the pages set
+// again when they fill them.
+constexpr const char* kSpinData = "0 99";
 constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kReportListStyle = 0UL | LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_HORZSCROLL | LS_NOADJUSTPOS | WS_TABSTOP | V;
@@ -26,23 +28,24 @@ constexpr unsigned long kReportListStyle = 0UL | LS_MULTIPLESEL | LS_EXTENDEDSEL
 // ---- Main window (3000) ----
 const ControlResource kMainControls[] = {
     {"GUITOOLBAR", ids::kToolBar, "", 0, 119, 289, 19, V},
-    {"GUIPICBUTTON", ids::kOpenButton, "", 0, 1, 24, 17, V, nullptr, -1, -1, "1012", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kSaveFormatButton, "", 25, 1, 24, 17, V, nullptr, -1, -1, "1010", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kDeleteButton, "", 50, 1, 24, 17, V, nullptr, -1, -1, "1011", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kNewButton, "", 75, 1, 24, 17, V, nullptr, -1, -1, "1009", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kPrintButton, "", 110, 1, 24, 17, V, nullptr, -1, -1, "1008", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kSaveReportButton, "", 135, 1, 24, 17, V, nullptr, -1, -1, "1006", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kCopyButton, "", 160, 1, 24, 17, V, nullptr, -1, -1, "1007", ids::kToolBar},
-    {"GUIPICBUTTON", ids::kFindButton, "", 185, 1, 24, 17, V, nullptr, -1, -1, "1005", ids::kToolBar},
+    {"GUIPICBUTTON", ids::kOpenButton, "1012", 0, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kSaveFormatButton, "1010", 25, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kDeleteButton, "1011", 50, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kNewButton, "1009", 75, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kPrintButton, "1008", 110, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kSaveReportButton, "1006", 135, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kCopyButton, "1007", 160, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
+    {"GUIPICBUTTON", ids::kFindButton, "1005", 185, 1, 24, 17, V, nullptr, -1, -1, nullptr, ids::kToolBar},
     // Major tabs on top, 85 x 30 pixels, polygon tabs, centred tab texts,
     // status text at the right.
-    {"GUINOTEBOOK", ids::kReportNotebook, "", 0, 10, 198, 104, WS_TABSTOP | V, nullptr, -1, -1,
-     "tabs=top;tabsize=85x30;tabshape=polygon;tabtext=center;status=right"},
+    {"GUINOTEBOOK", ids::kReportNotebook, "", 0, 10, 198, 104,
+     0UL | BKS_MAJORTABTOP | BKS_POLYGONTABS | BKS_TABTEXTCENTER | BKS_STATUSTEXTRIGHT | WS_TABSTOP | V, nullptr, -1,
+     -1, "85 30"},
     {"GUISTATUSBAR", ids::kStatusBar, "", 0, 0, 289, 12, V},
     {"GUISTATUSFIELD", ids::kFileNameField, "", 2, 2, 93, 8, V, "8.Helv", -1, -1, nullptr, ids::kStatusBar},
     {"GUISTATUSFIELD", ids::kMessageField, "", 97, 2, 94, 8, V, "8.Helv", -1, -1, nullptr, ids::kStatusBar},
     {"GUISTATUSFIELD", ids::kDateField, "", 193, 2, 93, 8, V, "8.Helv", -1, -1, nullptr, ids::kStatusBar},
-    {"GUITIMER", ids::kHintTimer, "", 0, 0, 0, 0, 0, nullptr, -1, -1, "4000"},
+    {"GUITIMER", ids::kHintTimer, "", 0, 0, 0, 0, 0UL | WS_DISABLED, nullptr, -1, -1, "4000"},
 };
 
 // ---- Product information (3016) ----
@@ -54,7 +57,7 @@ const ControlResource kProductInfoControls[] = {
     {WC_STATIC, ids::kInfoNotice2, "Free to use, copy and share; no warranty.", 8, 67, 186, 10, kText},
     {WC_STATIC, ids::kInfoDescription, "Connect time, cost and transfer reports from your logs.", 8, 52, 186, 10,
      kText, "10.Helv"},
-    {"GUIPICBUTTON", ids::kInfoPicture, "", 138, 87, 40, 30, V, nullptr, -1, -1, "1,1002,1003,1004"},
+    {"GUIPICBUTTON", ids::kInfoPicture, "1 1002 1003 1004", 138, 87, 40, 30, V},
     {WC_BUTTON, 1, "~Ok", 84, 2, 36, 14, kDefaultButton},
 };
 
@@ -80,7 +83,7 @@ const ControlResource kChartControls[] = {
     {WC_BUTTON, ids::kChartTransfers, "~Transfers", 209, 75, 50, 10, kRadio},
     {WC_STATIC, ids::kChartOptions, "Chart options", 174, 25, 90, 45, kGroupBox},
     {WC_STATIC, ids::kPointsLabel, "~Points", 179, 46, 30, 10, kText},
-    {"GUISPINBUTTON", ids::kPointsSpin, "", 179, 31, 32, 10, kSpin, nullptr, -1, -1, kSpinData},
+    {"GUISPINBUTTON", ids::kPointsSpin, "", 179, 31, 32, 10, kSpin, nullptr, -1, -1, "1 100"},
     {WC_BUTTON, ids::kUnitSecs, "S~ecs.", 219, 30, 35, 10, kFirstRadio},
     {WC_BUTTON, ids::kUnitMins, "~Mins.", 219, 40, 35, 10, kRadio},
     {WC_BUTTON, ids::kUnitHrs, "~Hrs.", 219, 50, 35, 10, kRadio},

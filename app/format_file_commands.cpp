@@ -1,0 +1,76 @@
+#include "app/format_file_commands.h"
+
+#include "app/format_file_list.h"
+#include "app/main_window.h"
+#include "app/report_pages.h"
+#include "app/resource_ids.h"
+#include "engine/format_file.h"
+#include "engine/log_reader.h"
+#include "engine/preferences.h"
+#include "engine/report_format.h"
+#include "engine/status_text.h"
+#include "engine/window_objects.h"
+#include "kit/app.h"
+#include "kit/files.h"
+
+namespace {
+FrameProc createReportFormatProcedure = nullptr;
+}
+
+void SetCreateReportFormatProcedure(FrameProc procedure) { createReportFormatProcedure = procedure; }
+
+short SetCurrentFormatFile(const String& path) {
+    if (path.Right(3).Upper() != GuiStrTable(1001).Upper()) {
+        GuiInvokeMsg(MSG_NOT_FORMAT_FILE, MB_MOVEABLE | MB_WARNING, MainWindow);
+        return 0;
+    }
+    CurrentFormatFile = path;
+    EnableFormatMenuItems(1);
+    SetStatusField(STATUS_FIELD_FILE, PathBaseName(path));
+    SetStatusField(STATUS_FIELD_TEXT, ReportFormat.logdescrip);
+    return 1;
+}
+
+short ConfirmSaveChanges(const _WINDOW& owner) {
+    if (FormatModifiedFlag == 0 || Preferences.Confirmations == 0) return MBID_YES;
+    const int answer = GuiShowMsg(MSG_SAVE_CHANGES, MB_MOVEABLE | MB_QUERY | MB_YESNOCANCEL, owner,
+                                  GuiStrTable(1002), GuiStrTable(1003) + CurrentFormatFile + "?");
+    if (answer == MBID_YES) {
+        SaveFormatFile();
+    } else if (answer == MBID_NO) {
+        FormatModifiedFlag = 0;
+    }
+    return static_cast<short>(answer);
+}
+
+void OpenFormatRecord(FormatFileRecord* record) {
+    if (ConfirmSaveChanges(MainWindow) == MBID_CANCEL) return;
+    if (record == nullptr) return;
+    // The directory may spell the extension in another case (home.cfg).
+    const String path = FormatFilePath(FormatFileRecordName(record));
+    if (!SetCurrentFormatFile(path)) return;
+    MarkCurrentFormatFile();
+    LoadFormatFile(CurrentFormatFile);
+    ShowDetailFormat();
+    ShowCriteria();
+    StartLogReader(0, 1, 1);
+}
+
+void SaveFormatFileAs() {
+    const String name = FileDialog(MainWindow, GuiStrTable(1005), GuiStrTable(1006), FDS_SAVEAS_DIALOG);
+    if (name.IsEmpty()) return;
+    if (FileExists(name) &&
+        GuiShowMsg(MSG_CONFIRM_OVERWRITE, MB_MOVEABLE | MB_QUERY | MB_YESNO, MainWindow, "File Exists",
+                   name + " already exists.  Overwrite the file?") != MBID_YES)
+        return;
+    if (!SetCurrentFormatFile(name)) return;
+    SaveFormatFile();
+    GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+}
+
+void NewFormatFile() {
+    if (ConfirmSaveChanges(MainWindow) == MBID_CANCEL) return;
+    if (createReportFormatProcedure == nullptr) return;
+    CreateReportFormatDialog.Set(0, ids::kCreateReportFormat, "Dialog", createReportFormatProcedure);
+    CreateReportFormatDialog.Invoke(MainWindow);
+}

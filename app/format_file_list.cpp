@@ -1,0 +1,193 @@
+#include "app/format_file_list.h"
+
+#include <array>
+#include <vector>
+
+#include "app/format_file_commands.h"
+#include "app/main_window.h"
+#include "app/resource_ids.h"
+#include "engine/event_table.h"
+#include "engine/format_file.h"
+#include "engine/format_file_stats.h"
+#include "engine/log_reader.h"
+#include "engine/preferences.h"
+#include "engine/report_format.h"
+#include "engine/status_text.h"
+#include "engine/window_objects.h"
+#include "kit/app.h"
+#include "kit/components.h"
+#include "kit/date.h"
+#include "kit/files.h"
+#include "kit/messages.h"
+
+namespace {
+
+enum Column { kIconColumn, kFileColumn, kTotalTimeColumn, kLastConnectColumn, kDaysColumn, kColumnCount };
+
+// The column descriptions, kept so that fields can be set by column.
+std::array<PFIELDINFO, kColumnCount> columns{};
+
+RECORDCORE* Core(FormatFileRecord* record) { return reinterpret_cast<RECORDCORE*>(record); }
+FormatFileRecord* Record(RECORDCORE* core) { return reinterpret_cast<FormatFileRecord*>(core); }
+
+// The container, bound for each use: the list is driven from several threads.
+struct Container {
+    Container() { window.Set(FormatFilesPage, ids::kFormatFileList); }
+    _WINDOW window;
+};
+
+String StatusFieldText(int id) {
+    _WINDOW field;
+    field.Set(MainWindow, id);
+    return field.GetString(KIT_PROP_TEXT);
+}
+
+String CfgExtension() { return GuiStrTable(1000).Right(4); }
+
+FormatFileRecord* FindListedFormatFile(const String& path) {
+    Container container;
+    return Record(CnrSearchString(container.window, PathBaseName(path)));
+}
+
+void UpdateListedFormatFile(FormatFileRecord* record, const String& iconFile, const String& fileText,
+                            const String& totalTimeText, DateValue lastConnect, std::uint32_t days) {
+    if (record == nullptr || columns[kIconColumn] == nullptr) return;
+    Container container;
+    RECORDCORE* core = Core(record);
+    if (!iconFile.IsNull()) CnrSetFieldImage(container.window, core, columns[kIconColumn], LoadIconImage(iconFile));
+    if (!fileText.IsNull()) CnrSetFieldText(container.window, core, columns[kFileColumn], fileText);
+    if (!totalTimeText.IsNull()) CnrSetFieldText(container.window, core, columns[kTotalTimeColumn], totalTimeText);
+    if (lastConnect != 0.0) {
+        const CalendarDate date = DateToCalendar(lastConnect);
+        CnrSetFieldDate(container.window, core, columns[kLastConnectColumn], CDATE{date.day, date.month, date.year});
+    }
+    if (days != 0) CnrSetFieldNumber(container.window, core, columns[kDaysColumn], days);
+    CnrRefreshRecord(container.window, core);
+}
+
+void StartFillingList() {
+    Thread filler = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+    filler.Release();
+}
+
+}  // namespace
+
+void InitFormatFileColumnSlots() { columns.fill(nullptr); }
+
+void InstallFormatFileList() { SetFormatFileRecordFunctions(FindListedFormatFile, UpdateListedFormatFile); }
+
+void SetupFormatFileColumns() {
+    Container container;
+    PFIELDINFO first = CnrAllocColumns(container.window, kColumnCount);
+    const ULONG kinds[kColumnCount] = {CFA_BITMAPORICON, CFA_STRING, CFA_STRING, CFA_DATE, CFA_ULONG};
+    const char* titles[kColumnCount] = {nullptr, "File", "Total Time", "Last Connect", "Days"};
+    PFIELDINFO column = first;
+    for (int i = 0; i < kColumnCount && column != nullptr; ++i, column = column->pNextFieldInfo) {
+        column->flData = kinds[i];
+        column->title = titles[i];
+        columns[i] = column;
+    }
+    CnrInsertColumns(container.window, first, kColumnCount, true);
+}
+
+void FreeFormatFileColumns() {
+    Container container;
+    CnrFreeColumns(container.window);
+    columns.fill(nullptr);
+}
+
+void ClearFormatFileList() {
+    Container container;
+    CnrFreeAllRecords(container.window);
+}
+
+String FormatFileRecordName(FormatFileRecord* record) {
+    if (record == nullptr || columns[kFileColumn] == nullptr) return String();
+    Container container;
+    return CnrFieldText(container.window, Core(record), columns[kFileColumn]);
+}
+
+FormatFileRecord* EnteredFormatFileRecord(MPARAM mp2) { return Record(reinterpret_cast<RECORDCORE*>(mp2)); }
+
+String FormatFilePath(const String& name) { return ResolveNameIgnoringCase(".", name + CfgExtension()); }
+
+void MarkCurrentFormatFile() {
+    Container container;
+    RECORDCORE* inUse = CnrRecordOf(container.window.GetProperty(KIT_PROP_CNR_INUSE));
+    if (inUse != nullptr) CnrSetEmphasis(container.window, inUse, CRA_INUSE, false);
+    FormatFileRecord* record = FindFormatFileRecord(CurrentFormatFile);
+    if (record != nullptr && FormatFileRecordName(record) == StatusFieldText(STATUS_FIELD_FILE))
+        CnrSetEmphasis(container.window, Core(record), CRA_INUSE, true);
+}
+
+Image LoadIconImage(const String& name) {
+    if (name.Right(4).Upper() == ".ICO") {
+        Image icon = GuiReadIconFile(name);
+        if (!icon.IsNull()) return icon;
+    }
+    return GuiProgramIcon();
+}
+
+void FillFormatFileList() {
+    const String keptFile = CurrentFormatFile;
+    const String keptName = StatusFieldText(STATUS_FIELD_FILE);
+    const String keptMessage = StatusFieldText(STATUS_FIELD_TEXT);
+    ClearFormatFileList();
+
+    // One directory search: the records allocated are exactly the files found.
+    const std::vector<String> files = FindFiles(CurrentDirectory(), GuiStrTable(1000));
+    Container container;
+    RECORDCORE* next = CnrAllocRecords(container.window, static_cast<int>(files.size()));
+    RECORDCORE* inUse = nullptr;
+    for (const String& file : files) {
+        RECORDCORE* record = next;
+        if (record == nullptr) break;
+        next = record->preccNextRecord;
+        const String name = PathBaseName(file);
+        if (name == PathBaseName(keptFile)) inUse = record;
+        record->pszIcon = name;
+        record->pszName = name;
+        record->pszText = name;
+        record->pszTree = name;
+        CnrInsertRecord(container.window, record);
+        SetCurrentFormatFile(FormatFilePath(name));
+        LoadFormatFile(CurrentFormatFile);
+        UpdateFormatFileRecord(Record(record), ReportFormat.logicon, name, "0000:00:00", 0.0, 0);
+        if (Preferences.LoadFileStatistics == 1) {
+            Thread reader = StartLogReader(0, 1, 0);
+            if (!reader.IsEmpty()) reader.Wait();
+        }
+        CurrentFormatFile = keptFile;
+        SetStatusField(STATUS_FIELD_FILE, keptName);
+        SetStatusField(STATUS_FIELD_TEXT, keptMessage);
+        ResetReportFormat();
+    }
+    if (inUse != nullptr) CnrSetEmphasis(container.window, inUse, CRA_SELECTED, true);
+
+    if (FirstShowFlag != 0) {
+        FirstShowFlag = 0;
+        EnableFormatMenuItems(0);
+        if (Preferences.OpenLastFile != 0 && !CurrentFormatFile.IsNull())
+            OpenFormatRecord(FindFormatFileRecord(CurrentFormatFile));
+        else
+            EmptyAnalysisTables();
+        return;
+    }
+    MarkCurrentFormatFile();
+    FormatFileRecord* current = FindFormatFileRecord(CurrentFormatFile);
+    if (current != nullptr && FormatFileRecordName(current) == StatusFieldText(STATUS_FIELD_FILE)) {
+        LoadFormatFile(CurrentFormatFile);
+        if (Preferences.LoadFileStatistics == 1) StartLogReader(0, 1, 0);
+    } else {
+        EmptyAnalysisTables();
+    }
+}
+
+void DeleteFormatFile() {
+    if (!FileExists(CurrentFormatFile)) return;
+    const int answer = GuiShowMsg(MSG_CONFIRM_DELETE, MB_MOVEABLE | MB_QUERY | MB_YESNO | MB_DEFBUTTON2, MainWindow,
+                                  "Delete Report Format", "Delete " + CurrentFormatFile + "?");
+    if (answer != MBID_YES) return;
+    DeleteFile(CurrentFormatFile);
+    StartFillingList();
+}
