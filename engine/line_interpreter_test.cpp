@@ -23,8 +23,8 @@ protected:
         f.dconnectmsg = "HANGUP";
         f.servicecor1 = "CONNECT ";
         f.servicecorL = "|";
-        f.upmsg = "UPLOAD";
-        f.downmsg = "DOWNLOAD";
+        f.upmsg = "SENDING";
+        f.downmsg = "RECEIVING";
         f.beginmsg = "XFER-START";
         f.endmsg = "XFER-DONE";
         f.namecor1 = "FILE=";
@@ -227,7 +227,7 @@ TEST_F(LineInterpreterTest, ReportDateRange) {
 
 TEST_F(LineInterpreterTest, UploadWithNameAndSize) {
     Connect(day1, 1000, "Alpha");
-    Line(day1, 1100, "UPLOAD");
+    Line(day1, 1100, "SENDING");
     Line(day1, 1200, "XFER-START");
     Line(day1, 1210, "FILE=C:\\DOWNLOAD\\FILE.ZIP|");
     Line(day1, 1220, "SIZE=1.5|", 1024);
@@ -261,7 +261,7 @@ TEST_F(LineInterpreterTest, FileNameCutToTwelveCharacters) {
     for (const Case& c : cases) {
         Reread();
         Connect(day1, 1000, "Alpha");
-        Line(day1, 1100, "DOWNLOAD XFER-START");
+        Line(day1, 1100, "RECEIVING XFER-START");
         Line(day1, 1110, std::string("FILE=") + c.field + "|");
         Line(day1, 1200, "XFER-DONE");
         ASSERT_EQ(EventTable.lastIndex, 1) << c.field;
@@ -276,12 +276,12 @@ TEST_F(LineInterpreterTest, TransferStates) {
     Line(day1, 1200, "XFER-DONE");
     EXPECT_EQ(EventTable.lastIndex, 0);
 
-    Line(day1, 1300, "UPLOAD XFER-START FILE=A.TXT|");
+    Line(day1, 1300, "SENDING XFER-START FILE=A.TXT|");
     Line(day1, 1400, "XFER-START FILE=B.TXT|");  // records A, starts B
     EXPECT_EQ(EventTable.lastIndex, 1);
     EXPECT_EQ(EventTable.text[1], "A.TXT");
     EXPECT_EQ(InterpreterState.transferState, TRANSFER_UPLOAD_RUNNING);
-    Line(day1, 1450, "DOWNLOAD");  // a new announcement drops B
+    Line(day1, 1450, "RECEIVING");  // a new announcement drops B
     Line(day1, 1500, "XFER-DONE");
     EXPECT_EQ(EventTable.lastIndex, 1);
 
@@ -292,20 +292,20 @@ TEST_F(LineInterpreterTest, TransferStates) {
     EXPECT_EQ(EventTable.text[2], "B.TXT");
     EXPECT_EQ(EventTable.duration[2], 86400);
 
-    Line(day1, 1700, "UPLOAD XFER-START FILE=C.TXT|");
+    Line(day1, 1700, "SENDING XFER-START FILE=C.TXT|");
     Hangup(day1, 1800, "XFER-DONE");  // ends the transfer, then the connection
     ASSERT_EQ(EventTable.lastIndex, 3);
     EXPECT_EQ(EventTable.text[3], "C.TXT");
     EXPECT_EQ(EventTable.duration[0], 800);
     EXPECT_EQ(ServiceTotals.transfers[0], 3);
 
-    Line(day1, 1900, "UPLOAD XFER-START XFER-DONE");  // not connected: ignored
+    Line(day1, 1900, "SENDING XFER-START XFER-DONE");  // not connected: ignored
     EXPECT_EQ(EventTable.lastIndex, 3);
 }
 
 TEST_F(LineInterpreterTest, HangupDropsARunningTransfer) {
     Connect(day1, 1000, "Alpha");
-    Line(day1, 1100, "UPLOAD XFER-START FILE=A.TXT|SIZE=10|");
+    Line(day1, 1100, "SENDING XFER-START FILE=A.TXT|SIZE=10|");
     Hangup(day1, 1200);
     EXPECT_EQ(EventTable.lastIndex, 0);
     EXPECT_EQ(ServiceTotals.transfers[0], 0);
@@ -316,10 +316,10 @@ TEST_F(LineInterpreterTest, RejectedFileNameIsNotRecorded) {
     ReportFormat.filtfile = "ZIP";
     Reread();
     Connect(day1, 1000, "Alpha");
-    Line(day1, 1100, "UPLOAD XFER-START FILE=A.TXT|");
+    Line(day1, 1100, "SENDING XFER-START FILE=A.TXT|");
     EXPECT_EQ(InterpreterState.transferState, TRANSFER_NONE);
     Line(day1, 1200, "XFER-DONE");
-    Line(day1, 1300, "UPLOAD XFER-START FILE=B.zip|");
+    Line(day1, 1300, "SENDING XFER-START FILE=B.zip|");
     Line(day1, 1400, "XFER-DONE");
     ASSERT_EQ(EventTable.lastIndex, 1);
     EXPECT_EQ(EventTable.text[1], "B.zip");
@@ -330,16 +330,16 @@ TEST_F(LineInterpreterTest, TransferTimeField) {
     ReportFormat.transtimecorL = "|";
     Reread();
     Connect(day1, 1000, "Alpha");
-    Line(day1, 1100, "UPLOAD XFER-START");
+    Line(day1, 1100, "SENDING XFER-START");
     Line(day1, 1200, "XFER-DONE TIME=0:02:05|");
     EXPECT_EQ(EventTable.duration[1], 125);
 }
 
 TEST_F(LineInterpreterTest, HugeSizesSaturate) {
     Connect(day1, 1000, "Alpha");
-    Line(day1, 1100, "UPLOAD XFER-START SIZE=1e30|XFER-DONE", 1024);
-    Line(day1, 1200, "UPLOAD XFER-START SIZE=-1e30|XFER-DONE");
-    Line(day1, 1300, "UPLOAD XFER-START SIZE=2000000000|XFER-DONE");
+    Line(day1, 1100, "SENDING XFER-START SIZE=1e30|XFER-DONE", 1024);
+    Line(day1, 1200, "SENDING XFER-START SIZE=-1e30|XFER-DONE");
+    Line(day1, 1300, "SENDING XFER-START SIZE=2000000000|XFER-DONE");
     EXPECT_EQ(EventTable.bytes[1], 2147483647);
     EXPECT_EQ(EventTable.bytes[2], -2147483647 - 1);
     EXPECT_EQ(ServiceTotals.transferBytes[0], 2000000000 - 1);
@@ -355,7 +355,7 @@ TEST_F(LineInterpreterTest, FullEventTableNeverRewritesAnEarlierEvent) {
     Connect(day1, 2000, "Alpha");
     Hangup(day1, 2200, "COST=2|");
     Connect(day1, 3000, "Alpha");  // no room: no event
-    Line(day1, 3100, "UPLOAD XFER-START XFER-DONE");
+    Line(day1, 3100, "SENDING XFER-START XFER-DONE");
     Hangup(day1, 3500, "COST=4|");
 
     ASSERT_EQ(EventTable.lastIndex, 1);
@@ -375,7 +375,7 @@ TEST_F(LineInterpreterTest, FullServiceTableCountsAnUnknownServiceForNone) {
     Connect(day1, 2000, "Beta");
     Hangup(day1, 2100);
     Connect(day1, 3000, "Gamma");  // no room for a third service
-    Line(day1, 3100, "UPLOAD XFER-START XFER-DONE");
+    Line(day1, 3100, "SENDING XFER-START XFER-DONE");
     Hangup(day1, 3500);
     Connect(day1, 4000, "Alpha");  // known services still count
     Hangup(day1, 4010);
@@ -406,7 +406,7 @@ TEST_F(LineInterpreterTest, FiftyServicesAtMost) {
 TEST_F(LineInterpreterTest, ThirtyFiveHundredEventsAtMost) {
     for (int i = 0; i < 1800; ++i) {
         Connect(day1, 1000, "Alpha");
-        Line(day1, 1100, "UPLOAD XFER-START XFER-DONE");
+        Line(day1, 1100, "SENDING XFER-START XFER-DONE");
         Hangup(day1, 1200);
     }
     EXPECT_EQ(EventTable.lastIndex, 3499);
