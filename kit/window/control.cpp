@@ -62,6 +62,26 @@ QIcon FrameIcon(int module, int id) {
     return provider ? provider(module, id) : QIcon();
 }
 
+namespace {
+
+// The system's fixed-pitch face; some systems map "monospace" to a face
+// that does not claim a fixed pitch, so known fixed faces come first.
+QFont FixedFont() {
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* name : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
+            if (families.contains(QString::fromLatin1(name)) && QFontDatabase::isFixedPitch(QString::fromLatin1(name)))
+                return QString::fromLatin1(name);
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+}  // namespace
+
 QFont FontFromKitName(const String& name) {
     QFont font(QStringLiteral("Sans Serif"), 10);
     font.setStyleHint(QFont::SansSerif);
@@ -74,8 +94,7 @@ QFont FontFromKitName(const String& name) {
     bool bold = upper.Contains(" BOLD");
     bool italic = upper.Contains(" ITALIC");
     if (upper.Contains("VIO") || upper.Contains("COURIER") || upper.Contains("MONO")) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setStyleHint(QFont::Monospace);
+        font = FixedFont();
     } else if (upper.Left(4) == "TMS " || upper == "TMS" || upper.Contains("TIMES")) {
         font = QFont(QStringLiteral("Serif"));
         font.setStyleHint(QFont::Serif);

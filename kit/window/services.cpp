@@ -1,4 +1,4 @@
-// File dialog, clipboard and the graph calls.
+// File dialog and clipboard.
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -77,28 +77,3 @@ void CopyTextToClipboard(const String& text) {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(kit::ToQt(text));
     });
 }
-
-namespace {
-
-void SendToGraph(const _WINDOW& graph, ULONG message, MPARAM mp1, MPARAM mp2) {
-    HWND handle = graph.Handle();
-    kit::RunOnGuiThread([&] {
-        kit::Control* control = kit::ControlFromHandle(handle);
-        if (control == nullptr) return;
-        bool handled = false;
-        control->Message(message, mp1, mp2, handled);
-        if (!handled && message == kit::KIT_GRAPH_SHOW && control->Widget() != nullptr) control->Widget()->show();
-    });
-}
-
-}  // namespace
-
-void GraphSetValue(const _WINDOW& graph, int item, int value) {
-    SendToGraph(graph, kit::KIT_GRAPH_SET_VALUE, item, value);
-}
-
-void GraphSetLabel(const _WINDOW& graph, int item, const String& text) {
-    SendToGraph(graph, kit::KIT_GRAPH_SET_LABEL, item, reinterpret_cast<MPARAM>(&text));
-}
-
-void GraphShow(const _WINDOW& graph) { SendToGraph(graph, kit::KIT_GRAPH_SHOW, 0, 0); }

@@ -373,6 +373,9 @@ public:
         }
     }
     bool WantsEnter() const override { return true; }
+    // The resource's height includes the opened list: the closed box sits
+    // at the top of it.
+    void Loaded() override { combo_->resize(combo_->width(), combo_->sizeHint().height()); }
     bool GetProperty(int property, long& value) const override {
         switch (property) {
             case KIT_PROP_ITEM_COUNT: value = combo_->count(); return true;

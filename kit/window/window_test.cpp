@@ -217,6 +217,7 @@ TEST_F(DialogTest, NotificationsReachTheProcedure) {
     EXPECT_EQ(Controls(103, LN_ENTER).size(), 1u);
     auto* qlist = static_cast<QListWidget*>(listWidget);
     QRect itemRect = qlist->visualItemRect(qlist->item(0));
+    QTest::mouseClick(qlist->viewport(), Qt::LeftButton, Qt::NoModifier, itemRect.center());
     QTest::mouseDClick(qlist->viewport(), Qt::LeftButton, Qt::NoModifier, itemRect.center());
     EXPECT_EQ(Controls(103, LN_ENTER).size(), 2u);
     // Enter on a list is the list's: no button was pressed.
