@@ -127,7 +127,7 @@ inline MRESULT DialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
 }
 
-inline MRESULT FrameProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+inline MRESULT FrameWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     {
         std::lock_guard lock(LogMutex());
         Log().push_back({window, message, mp1, mp2});
