@@ -1,0 +1,509 @@
+#include "engine/log_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/cost_tables.h"
+#include "engine/event_table.h"
+#include "engine/format_file.h"
+#include "engine/format_file_stats.h"
+#include "engine/log_generator.h"
+#include "engine/report_format.h"
+#include "engine/status_text.h"
+#include "kit/test_hook.h"
+
+// The test's own record of the format-file list.
+struct FormatFileRecord {
+    int id;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HandOver {
+    String path;
+    String iconFile;
+    String fileText;
+    String totalTime;
+    DateValue lastConnect;
+    std::uint32_t days;
+    bool watchedThreadEnded;
+};
+
+std::mutex handOverMutex;
+std::vector<HandOver> handOvers;
+FormatFileRecord theRecord{7};
+String lastFoundPath;
+const Thread* watchedThread = nullptr;
+
+FormatFileRecord* FindRecord(const String& path) {
+    std::lock_guard lock(handOverMutex);
+    lastFoundPath = path;
+    return &theRecord;
+}
+
+void UpdateRecord(FormatFileRecord* record, const String& icon, const String& text, const String& total,
+                  DateValue date, std::uint32_t days) {
+    std::lock_guard lock(handOverMutex);
+    EXPECT_EQ(record, &theRecord);
+    handOvers.push_back({lastFoundPath, icon, text, total, date, days,
+                         watchedThread != nullptr && watchedThread->HasEnded()});
+}
+
+std::vector<HandOver> HandOvers() {
+    std::lock_guard lock(handOverMutex);
+    return handOvers;
+}
+
+struct Event {
+    DateValue date;
+    std::int32_t start;
+    bool operator==(const Event&) const = default;
+};
+
+std::vector<Event> Events() {
+    std::vector<Event> events;
+    for (int i = 0; i <= EventTable.lastIndex; ++i) events.push_back({EventTable.date[i], EventTable.start[i]});
+    return events;
+}
+
+std::vector<String> StatusTexts() {
+    std::vector<String> texts;
+    for (const RecordedStatusText& t : RecordedStatusTexts()) {
+        EXPECT_EQ(t.fieldId, STATUS_FIELD_TEXT);
+        texts.push_back(t.text);
+    }
+    return texts;
+}
+
+// "dd/mm/yyyy hh:mm:ss CONNECT service": every line that reaches the
+// interpreter is a connection event with its date and time.
+std::string Line(int day, int month, int year, const char* time, const char* rest = "CONNECT Alpha") {
+    char text[128];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %s %s", day, month, year, time, rest);
+    return text;
+}
+
+class LogReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() / ("log_reader_test_" + std::to_string(::getpid()));
+        fs::create_directories(directory_);
+        InitAnalysisTables();
+        ClearCostTables();
+        ResetReportFormat();
+        ReportFormatRecord& f = ReportFormat;
+        f.logdescrip = "Test log";
+        f.logfile = Path("comm.log");
+        f.datecor1 = "1";
+        f.datecorL = "2";
+        f.monthcor1 = "4";
+        f.monthcorL = "5";
+        f.yearcor1 = "7";
+        f.yearcorL = "10";
+        f.timecor1 = "12";
+        f.timecorL = "19";
+        f.connectmsg = "CONNECT ";
+        f.servicecor1 = "CONNECT ";
+        f.servicecorL = "80";
+        f.dconnectmsg = "BYE";
+        f.filtdatef = "01/01/1990";
+        f.filtdatet = "31/12/2030";
+        CurrentFormatFile = "TEST.CFG";
+        SetFormatFileRecordFunctions(FindRecord, UpdateRecord);
+        {
+            std::lock_guard lock(handOverMutex);
+            handOvers.clear();
+        }
+        RecordStatusTexts(true);
+        StopFlag = 0;
+        LogReadPendingFlag = 0;
+    }
+    void TearDown() override {
+        RecordStatusTexts(false);
+        SetFormatFileRecordFunctions(nullptr, nullptr);
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+
+    String Path(const char* name) const { return String((directory_ / name).string()); }
+
+    void WriteLog(const std::vector<std::string>& lines, const char* end = "\r\n") const {
+        std::ofstream out((directory_ / "comm.log").string(), std::ios::binary);
+        for (const std::string& line : lines) out << line << end;
+    }
+
+    static void Read() {
+        LogReadPendingFlag = 1;
+        ReadLogFile();
+    }
+
+    DateValue Day(int day, int month, int year) const { return MakeDateValue(year, month, day); }
+
+    fs::path directory_;
+    kit::TestHook hook_;
+};
+
+TEST_F(LogReaderTest, TimeWindowIncludesBothLimits) {
+    ReportFormat.filttimef = "08:00:00";
+    ReportFormat.filttimet = "17:00:00";
+    WriteLog({Line(2, 3, 1997, "07:59:59"), Line(2, 3, 1997, "08:00:00"), Line(2, 3, 1997, "12:00:00"),
+              Line(2, 3, 1997, "17:00:00"), Line(2, 3, 1997, "17:00:01")});
+    Read();
+    DateValue day = Day(2, 3, 1997);
+    EXPECT_EQ(Events(), (std::vector<Event>{{day, 8 * 3600}, {day, 12 * 3600}, {day, 17 * 3600}}));
+    EXPECT_EQ(LogReadPendingFlag, 0);
+}
+
+TEST_F(LogReaderTest, TwelveHourTimes) {
+    ReportFormat.timeformat = 1;
+    ReportFormat.ampmcor1 = "21";
+    ReportFormat.ampmcorL = "22";
+    struct Case {
+        const char* time;
+        const char* ampm;
+        std::int32_t seconds;
+    };
+    const std::vector<Case> cases = {
+        {"11:30:00", "PM", 23 * 3600 + 1800}, {"12:30:00", "AM", 12 * 3600 + 1800},
+        {"12:30:00", "PM", 12 * 3600 + 1800}, {"11:30:00", "AM", 11 * 3600 + 1800},
+        {"01:00:00", "pm", 13 * 3600},        {"01:00:00", "  ", 3600},
+    };
+    std::vector<std::string> lines;
+    std::vector<Event> expected;
+    for (const Case& c : cases) {
+        lines.push_back(Line(2, 3, 1997, c.time, (std::string(c.ampm) + " CONNECT A").c_str()));
+        expected.push_back({Day(2, 3, 1997), c.seconds});
+    }
+    WriteLog(lines);
+    Read();
+    EXPECT_EQ(Events(), expected);
+}
+
+TEST_F(LogReaderTest, FullBlockEndingBeforeStartIsSkippedWhole) {
+    ReportFormat.filtdatef = "01/06/1997";
+    // Block 1: a line inside the window, but the block's last dated line
+    // (passing over the empty and undated lines after it) is before the start.
+    std::vector<std::string> lines(100, Line(1, 5, 1997, "10:00:00"));
+    lines[40] = Line(2, 6, 1997, "10:00:00");
+    lines[97] = "no date here";
+    lines[98] = "";
+    lines[99] = "";
+    // Block 2: its last line is inside the window, so it is read line by line.
+    for (int i = 0; i < 100; ++i) lines.push_back(Line(1, 5, 1997, "11:00:00"));
+    lines[199] = Line(3, 6, 1997, "11:00:00");
+    // Block 3, not full: never skipped, although its last line is early.
+    lines.push_back(Line(4, 6, 1997, "12:00:00"));
+    lines.push_back(Line(1, 5, 1997, "12:00:00"));
+    WriteLog(lines);
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(3, 6, 1997), 11 * 3600}, {Day(4, 6, 1997), 12 * 3600}}));
+}
+
+TEST_F(LogReaderTest, LogEntirelyBeforeStartLeavesTablesEmpty) {
+    ReportFormat.filtdatef = "01/01/2000";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1050; ++i) lines.push_back(Line(1 + i % 28, 1 + i / 100 % 12, 1998, "10:00:00"));
+    WriteLog(lines);
+    Read();
+    EXPECT_EQ(EventTable.lastIndex, -1);
+    EXPECT_EQ(ServiceTotals.currentIndex, -1);
+    EXPECT_EQ(LogReadPendingFlag, 0);
+}
+
+TEST_F(LogReaderTest, CaretLineEndsTheLinesOfItsBlock) {
+    std::vector<std::string> lines = {Line(2, 3, 1997, "10:00:00"), "^", Line(2, 3, 1997, "11:00:00")};
+    while (lines.size() < 100) lines.push_back("");
+    lines.push_back(Line(2, 3, 1997, "12:00:00"));  // the next block is read again
+    WriteLog(lines);
+    Read();
+    DateValue day = Day(2, 3, 1997);
+    EXPECT_EQ(Events(), (std::vector<Event>{{day, 10 * 3600}, {day, 12 * 3600}}));
+}
+
+TEST_F(LogReaderTest, UndatedLogIsReadWithTheCenturysFirstDay) {
+    ReportFormat.filtdatef = "00/00/00";
+    ReportFormat.filtdatet = "00/00/00";
+    ReportFormat.filttimef = "09:00:00";
+    WriteLog({"xx/xx/xxxx 10:00:00 CONNECT A", "", "xx/xx/xxxx 08:00:00 CONNECT A",
+              "xx/xx/xxxx 11:00:00 CONNECT A"});
+    Read();
+    DateValue day = Day(1, 1, CurrentCenturyYear());
+    EXPECT_EQ(Events(), (std::vector<Event>{{day, 10 * 3600}, {day, 11 * 3600}}));
+}
+
+TEST_F(LogReaderTest, StartDateIsTheFirstDatedLine) {
+    ReportFormat.filtdatef = "00/00/00";
+    // Undated lines before the first dated one lie before that start.
+    WriteLog({"", "xx/xx/xxxx 10:00:00 CONNECT A", Line(5, 3, 2005, "10:00:00"), Line(6, 3, 2005, "10:00:00")});
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(5, 3, 2005), 36000}, {Day(6, 3, 2005), 36000}}));
+}
+
+TEST_F(LogReaderTest, LineAfterEndDateStopsTheRead) {
+    ReportFormat.filtdatet = "10/03/1997";
+    std::vector<std::string> lines = {Line(9, 3, 1997, "10:00:00"), Line(10, 3, 1997, "23:59:59"),
+                                      Line(11, 3, 1997, "00:00:00"), Line(10, 3, 1997, "12:00:00")};
+    while (lines.size() < 150) lines.push_back(Line(10, 3, 1997, "13:00:00"));  // next block: not read
+    WriteLog(lines);
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(9, 3, 1997), 36000}, {Day(10, 3, 1997), 86399}}));
+    std::vector<String> texts = StatusTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Reading log file (100%)...");
+    EXPECT_EQ(texts.back(), "Test log");
+}
+
+TEST_F(LogReaderTest, OpenEndDateReadsTodaysLines) {
+    ReportFormat.filtdatet = "00/00/00";
+    DateValue now = CurrentDateValue();
+    CalendarDate today = DateToCalendar(now);
+    CalendarDate tomorrow = DateToCalendar(now + 1.0);
+    WriteLog({Line(today.day, today.month, today.year, "00:00:01"),
+              Line(tomorrow.day, tomorrow.month, tomorrow.year, "00:00:01")});
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(today.day, today.month, today.year), 1}}));
+}
+
+TEST_F(LogReaderTest, TabsExpandedForInterpretingOnly) {
+    ReportFormat.filtdatef = "00/00/00";
+    // As read, "01/03\t1997" has the year 1997 in columns 7 to 10; with its
+    // tab expanded the year columns hold " 199".
+    std::vector<std::string> lines = {"01/03\t1997 10:00:00 CONNECT A", Line(2, 3, 1997, "10:00:00")};
+    WriteLog(lines);
+    Read();
+    // The start is 1 March 1997 (from the line as read); the first line's own
+    // date, taken after expansion, is the year 199 and lies before it.
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(2, 3, 1997), 36000}}));
+
+    // The block skip reads the last line as read too: not skipped.
+    ReportFormat.filtdatef = "01/02/1997";
+    lines.assign(99, Line(5, 2, 1997, "10:00:00", "CONNECT\tBeta"));
+    lines.push_back("01/03\t1997 10:00:00 CONNECT A");
+    WriteLog(lines);
+    Read();
+    ASSERT_EQ(EventTable.lastIndex, 98);
+    EXPECT_EQ(ServiceTotals.name[0], " Beta");  // "CONNECT " found after the tab became two blanks
+}
+
+TEST_F(LogReaderTest, ProgressOncePerBlockThenDescription) {
+    std::vector<std::string> lines(250, Line(2, 3, 1997, "10:00:00"));
+    WriteLog(lines);
+    Read();
+    EXPECT_EQ(StatusTexts(), (std::vector<String>{"Reading log file (40%)...", "Reading log file (80%)...",
+                                                  "Reading log file (100%)...", "Test log"}));
+}
+
+TEST_F(LogReaderTest, MissingEmptyAndUnreadableLogs) {
+    struct Case {
+        const char* name;
+        int message;  // 0: none
+    };
+    fs::create_directories(directory_ / "a-directory");
+    std::ofstream((directory_ / "empty.log").string()).close();
+    for (const Case& c : {Case{"missing.log", MSG_LOG_MISSING}, Case{"empty.log", 0},
+                          Case{"a-directory", MSG_LOG_OPEN_FAILED}}) {
+        SCOPED_TRACE(c.name);
+        hook_.Clear();
+        ReportFormat.logfile = Path(c.name);
+        EventTable.lastIndex = 5;  // left from an earlier read
+        Read();
+        std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+        if (c.message == 0) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].id, c.message);
+            EXPECT_EQ(boxes[0].style, 0x4020);
+        }
+        EXPECT_EQ(LogReadPendingFlag, 1);
+        EXPECT_EQ(EventTable.lastIndex, -1);  // reset for the read
+    }
+    // Every path hands the statistics over.
+    std::vector<HandOver> h = HandOvers();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[2].totalTime, "0000:00:00");
+    EXPECT_EQ(h[2].lastConnect, 0.0);
+    EXPECT_EQ(h[2].days, 1u);
+    EXPECT_TRUE(StatusTexts().empty());
+}
+
+TEST_F(LogReaderTest, NothingPendingOnlyHandsOver) {
+    WriteLog({Line(2, 3, 1997, "10:00:00")});
+    Read();
+    ASSERT_EQ(EventTable.lastIndex, 0);
+    ReadLogFile();  // LogReadPendingFlag is 0 now
+    EXPECT_EQ(EventTable.lastIndex, 0);
+    EXPECT_EQ(HandOvers().size(), 2u);
+}
+
+TEST_F(LogReaderTest, HandsOverTotalLastConnectAndDays) {
+    WriteLog({Line(2, 3, 1997, "10:00:00", "CONNECT Alpha"), Line(2, 3, 1997, "10:30:00", "BYE"),
+              Line(11, 3, 1997, "22:00:00", "CONNECT Beta"), Line(12, 3, 1997, "01:00:05", "BYE")});
+    Read();
+    std::vector<HandOver> h = HandOvers();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].path, "TEST.CFG");
+    EXPECT_TRUE(h[0].iconFile.IsNull());
+    EXPECT_TRUE(h[0].fileText.IsNull());
+    EXPECT_EQ(h[0].totalTime, "0003:30:05");
+    EXPECT_EQ(h[0].lastConnect, Day(11, 3, 1997));
+    EXPECT_EQ(h[0].days, 10u);
+}
+
+TEST_F(LogReaderTest, AnyBytesAndLongLines) {
+    std::string nul = Line(2, 3, 1997, "10:00:00", "CONNECT A");
+    nul += std::string("\0B\xff\xfe", 4);
+    std::string crAlone = Line(2, 3, 1997, "11:00:00", "CONNECT C\rD");
+    std::string huge = Line(2, 3, 1997, "12:00:00", "CONNECT ") + std::string(3 << 20, 'x');
+    WriteLog({nul, crAlone, std::string("\x80\x81\x00\x01", 4), huge, Line(2, 3, 1997, "13:00:00")}, "\n");
+    ReportFormat.servicecorL = "40";
+    Read();
+    ASSERT_EQ(EventTable.lastIndex, 3);
+    EXPECT_EQ(EventTable.start[3], 13 * 3600);
+    EXPECT_EQ(ServiceTotals.name[0], String(std::string("A\0B\xff\xfe", 5)));
+}
+
+TEST_F(LogReaderTest, StartLogReaderArguments) {
+    struct Case {
+        std::int16_t modified, read, notify;
+        std::int16_t modifiedAfter, pendingAfter;
+    };
+    ReportFormat.logfile = String::Empty();
+    for (const Case& c : {Case{0, 1, 1, 0, 1}, Case{1, 1, 1, 1, 1}, Case{1, 0, 1, 1, 0}, Case{0, 0, 1, 0, 0},
+                          Case{0, 1, 0, 0, 1}}) {
+        FormatModifiedFlag = 0;
+        LogReadPendingFlag = 0;
+        StopFlag = 0;
+        Thread thread = StartLogReader(c.modified, c.read, c.notify);
+        EXPECT_TRUE(thread.IsEmpty());
+        EXPECT_EQ(FormatModifiedFlag, c.modifiedAfter);
+        EXPECT_EQ(LogReadPendingFlag, c.pendingAfter);
+        EXPECT_EQ(StopFlag, 0);
+    }
+    ReportFormat.logfile = String();
+    EXPECT_TRUE(StartLogReader(0, 1, 0).IsEmpty());
+
+    ReportFormat.logfile = Path("comm.log");
+    WriteLog({Line(2, 3, 1997, "10:00:00")});
+    LogReadPendingFlag = 0;
+    Thread thread = StartLogReader(0, 1, 0);
+    ASSERT_FALSE(thread.IsEmpty());
+    thread.Wait();
+    EXPECT_EQ(EventTable.lastIndex, 0);
+    EXPECT_EQ(LogReadPendingFlag, 0);
+    EXPECT_EQ(StopFlag, 0);
+}
+
+TEST_F(LogReaderTest, ParseDateText) {
+    const int century = CurrentCenturyYear();
+    struct Case {
+        const char* text;
+        int year, month, day;
+    };
+    for (const Case& c : {Case{"07/03/97", century + 97, 3, 7}, Case{"07/03/1997", 1997, 3, 7},
+                          Case{"7/3/5", century + 5, 3, 7}, Case{"00/00/00", century, 1, 1},
+                          Case{"31/02/1997", 1997, 2, 28}, Case{"29/02/1996", 1996, 2, 29},
+                          Case{"15/13/1997", 1997, 12, 15}, Case{"", century, 1, 1},
+                          Case{"01/01/0100", 100, 1, 1}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseDateText(String(c.text)), MakeDateValue(c.year, c.month, c.day));
+    }
+}
+
+// A log big enough that a read is still running when the test acts on it.
+class LongLogTest : public LogReaderTest {
+protected:
+    static void SetUpTestSuite() {
+        path_ = (fs::temp_directory_path() / ("long_log_" + std::to_string(::getpid()) + ".log")).string();
+        LogGeneratorOptions options;
+        options.lines = 1000000;
+        ASSERT_TRUE(GenerateLog(String(path_), options, &generated_));
+    }
+    static void TearDownTestSuite() { fs::remove(path_); }
+
+    void SetUp() override {
+        LogReaderTest::SetUp();
+        UseGeneratedLogFormat(String(path_));
+        UseGeneratedLogCosts();
+        CurrentFormatFile = "TEST.CFG";
+    }
+
+    static void WaitForProgress() {
+        for (;;) {
+            for (const String& text : StatusTexts())
+                if (text.View().starts_with("Reading log file")) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    static std::string path_;
+    static GeneratedLog generated_;
+};
+std::string LongLogTest::path_;
+GeneratedLog LongLogTest::generated_;
+
+TEST_F(LongLogTest, WholeLogReadAndPriced) {
+    Read();
+    std::int64_t connections = 0;
+    float cost = 0;
+    for (int i = 0; i <= ServiceTotals.lastIndex; ++i) {
+        connections += ServiceTotals.connections[i];
+        cost += ServiceTotals.cost[i];
+    }
+    EXPECT_EQ(connections, generated_.connections);
+    EXPECT_GT(cost, 0.0f);
+    EXPECT_EQ(ReportDateRange.first, generated_.firstDate);
+}
+
+TEST_F(LongLogTest, StoppedReadKeepsPendingAndHandsOverWhatItRead) {
+    Read();
+    const String fullTotal = HandOvers().back().totalTime;
+    RecordStatusTexts(true);
+
+    Thread reader = StartLogReader(0, 1, 0);
+    WaitForProgress();
+    StopFlag = 1;
+    reader.Wait();
+    EXPECT_EQ(LogReadPendingFlag, 1);
+    std::vector<HandOver> h = HandOvers();
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_NE(h[1].totalTime, fullTotal);
+    EXPECT_EQ(StatusTexts().back(), "TermLink/2 session log");
+}
+
+TEST_F(LongLogTest, NewReadBeginsAfterTheOlderHasStopped) {
+    Read();
+    const String fullTotal = HandOvers().back().totalTime;
+    RecordStatusTexts(true);
+
+    Thread older = StartLogReader(0, 1, 0);
+    watchedThread = &older;
+    WaitForProgress();
+    Thread newer = StartLogReader(0, 1, 0);  // returns at once
+    EXPECT_FALSE(older.HasEnded());
+    newer.Wait();
+    older.Wait();
+    watchedThread = nullptr;
+
+    std::vector<HandOver> h = HandOvers();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_NE(h[1].totalTime, fullTotal);  // the older one stopped early
+    EXPECT_EQ(h[2].totalTime, fullTotal);  // the newer one read everything
+    // The older thread ends only after the newer read, so that whoever
+    // hears of its end cannot stop the newer one.
+    EXPECT_FALSE(h[2].watchedThreadEnded);
+    EXPECT_EQ(LogReadPendingFlag, 0);
+}
+
+}  // namespace
