@@ -1,0 +1,93 @@
+#include "engine/summary_report.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/report_test_support.h"
+
+namespace {
+
+using namespace report_test;
+
+class SummaryReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { UsualPreferences(); }
+    void TearDown() override { NoCosts(); }
+
+    SavedReportState saved_;
+    std::vector<String> lines_;
+    ReportList list_{lines_};
+};
+
+TEST_F(SummaryReportTest, FixtureLogGolden) {
+    ReadFixtureLog();
+    ASSERT_EQ(ServiceTotals.lastIndex, 1);
+    WriteSummaryReport(list_);
+    ExpectGolden(lines_, "summary.txt");
+    // The report does not depend on blank lines.
+    std::vector<String> blank;
+    ReportFormat.prefdetbla = 1;
+    WriteSummaryReport(ReportList(blank));
+    EXPECT_EQ(Joined(blank), Joined(lines_));
+}
+
+TEST_F(SummaryReportTest, ServiceLineHoldsTheNameAlone) {
+    ReadFixtureLog();
+    WriteSummaryReport(list_);
+    EXPECT_EQ(lines_[7].Std(), std::string(10, ' ') + "ALPHANET");
+}
+
+TEST_F(SummaryReportTest, WithoutTransfersNoFilesHeadingOrLines) {
+    EmptyTables();
+    ReportFormat.logdescrip = "No transfers";
+    const int a = AddService("ALPHANET");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
+    WriteSummaryReport(list_);
+    const std::string text = Joined(lines_);
+    EXPECT_EQ(text.find("FILES"), std::string::npos);
+    EXPECT_EQ(text.find("Files"), std::string::npos);
+    EXPECT_NE(text.find("CALLS"), std::string::npos);
+}
+
+TEST_F(SummaryReportTest, ServiceWithoutEndedConnectionHasNameAndEmptyLineOnly) {
+    EmptyTables();
+    const int a = AddService("ALPHANET");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
+    AddService("OPENNET");  // seen, never closed
+    WriteSummaryReport(list_);
+    const std::string text = Joined(lines_);
+    const std::string pad(10, ' ');
+    EXPECT_NE(text.find(pad + "OPENNET\n" + pad + "\n" + pad + std::string(61, '*')), std::string::npos) << text;
+}
+
+TEST_F(SummaryReportTest, MonthlyChargeOfASharedProviderCountsOnce) {
+    EmptyTables();
+    ClearCostTables();
+    ProviderTable.lastIndex = 0;
+    ProviderTable.names[0] = "Harbour";
+    for (String& field : ProviderTable.records[0].field) field = ".";
+    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "10";
+    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
+    ServiceLinks.lastIndex = 1;
+    ServiceLinks.names[0] = "ALPHANET";
+    ServiceLinks.names[1] = "BETANET";
+    ServiceLinks.providerIndex[0] = 0;
+    ServiceLinks.providerIndex[1] = 0;
+    BuildServiceProviderIndex();
+
+    const int a = AddService("ALPHANET");
+    const int b = AddService("BETANET");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
+    AddEvent(b, MakeDateValue(1996, 3, 5), 3600, 600, 2.0f, EVENT_CONNECTION);
+    WriteSummaryReport(list_);
+    const std::string pad(10, ' ');
+    const std::string text = Joined(lines_);
+    // One billing month: 10.00 with the first service only, once in the sum.
+    EXPECT_NE(text.find(pad + "ALPHANET\n" + pad + "  1 Calls        00:10:00              0000:10:00      $11.00\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(pad + "BETANET\n" + pad + "  1 Calls        00:10:00              0000:10:00       $2.00\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(pad + "  2 Calls        00:10:00              0000:20:00      $13.00\n"), std::string::npos);
+    EXPECT_EQ(ChargedProviderList, String("00,"));
+}
+
+}  // namespace
