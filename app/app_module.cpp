@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/format_file_list.h"
+#include "app/icons.h"
 #include "app/main_window.h"
 #include "app/resources.h"
 #include "app/string_table.h"
@@ -22,6 +23,7 @@ AppModule::AppModule(int module, const String& helpFile, const String& messageFi
     // The program's own resources, compiled in.
     RegisterProgramStrings();
     RegisterProgramResources();
+    RegisterProgramIcons();
 
     HAB anchor = static_cast<HAB>(GuiAppInfo().anchorBlock);
     GuiRegisterButton(anchor);

@@ -74,6 +74,8 @@ void StartFillingList() {
 
 void InitFormatFileColumnSlots() { columns.fill(nullptr); }
 
+FIELDINFO* FormatFileColumn(int index) { return index >= 0 && index < kColumnCount ? columns[index] : nullptr; }
+
 void InstallFormatFileList() { SetFormatFileRecordFunctions(FindListedFormatFile, UpdateListedFormatFile); }
 
 void SetupFormatFileColumns() {

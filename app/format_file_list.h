@@ -32,4 +32,9 @@ FormatFileRecord* EnteredFormatFileRecord(MPARAM mp2);
 // spells it.
 String FormatFilePath(const String& name);
 
+// A column description of the list: 0 icon, 1 File, 2 Total Time, 3 Last
+// Connect, 4 Days; nullptr before the File page is set up.
+struct FIELDINFO;
+FIELDINFO* FormatFileColumn(int index);
+
 enum : int { MSG_CONFIRM_DELETE = 13 };

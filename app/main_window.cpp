@@ -31,8 +31,8 @@ std::int16_t FirstShowFlag = 0;
 
 namespace {
 
-// The first-display work runs once, also when the window is shown again
-// before the format-file list has cleared FirstShowFlag.
+// The first-display work runs once per main window, also when the window is
+// shown again before the format-file list has cleared FirstShowFlag.
 bool firstShowDone = false;
 
 struct Hint {
@@ -162,6 +162,7 @@ void ReportWorkerThread() { ReportWorker(); }
 
 void InitMainWindow() {
     FirstShowFlag = 1;
+    firstShowDone = false;
     CurrentFormatFile = GuiStrTable(1007);
     EmptyAnalysisTables();
     ResetReportFormat();

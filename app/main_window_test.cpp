@@ -1,0 +1,562 @@
+// The whole program offscreen: the main window loaded as main loads it, in a
+// folder holding the demo format and log, driven through its widgets.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "app/app_module.h"
+#include "app/format_file_commands.h"
+#include "app/format_file_list.h"
+#include "app/main_window.h"
+#include "app/preferences_file.h"
+#include "app/report_pages.h"
+#include "app/resource_ids.h"
+#include "engine/event_table.h"
+#include "engine/format_file.h"
+#include "engine/format_file_stats.h"
+#include "engine/log_reader.h"
+#include "engine/preferences.h"
+#include "engine/report_format.h"
+#include "engine/window_objects.h"
+#include "kit/app.h"
+#include "kit/components.h"
+#include "kit/test_hook.h"
+#include "kit/window/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = QV_SOURCE_DIR;
+
+String FieldText(int id) {
+    _WINDOW field;
+    field.Set(MainWindow, id);
+    return field.GetString(KIT_PROP_TEXT);
+}
+long Property(const _WINDOW& parent, int id, int property) {
+    _WINDOW control;
+    control.Set(parent, id);
+    return control.GetProperty(property);
+}
+void SetProperty(const _WINDOW& parent, int id, int property, long value) {
+    _WINDOW control;
+    control.Set(parent, id);
+    control.SetProperty(property, value);
+}
+QWidget* Widget(const _WINDOW& parent, int id) {
+    _WINDOW control;
+    control.Set(parent, id);
+    return kit::test::WidgetOf(control);
+}
+int ListCount(const _WINDOW& page) { return static_cast<int>(Property(page, ids::kReportList, KIT_PROP_ITEM_COUNT)); }
+
+_WINDOW& Container() {
+    static _WINDOW container;
+    container.Set(FormatFilesPage, ids::kFormatFileList);
+    return container;
+}
+
+QAction* MenuAction(int id) {
+    QWidget* host = kit::test::WidgetOf(MainWindow);
+    for (QAction* action : host->findChildren<QAction*>())
+        if (action->property("kitId").toInt() == id) return action;
+    return nullptr;
+}
+
+class QuorvantTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kit::test::EnsureGui();
+        GuiInitApp("QUORVANT", "Quorvant");
+        static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("qv-app-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* name : {"TERMLINK.CFG", "TERMLINK.LOG", "TERMLINK.ICO"})
+            fs::copy_file(kSource / "demo" / name, dir_ / name);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+
+    void TearDown() override {
+        Stop();
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    // What main does up to its message loop; waits for the list's first run.
+    void Start(const char* argument = nullptr) {
+        char program[] = "quorvant";
+        char first[256] = {};
+        char* argv[] = {program, first, nullptr};
+        int argc = 1;
+        if (argument != nullptr) {
+            std::snprintf(first, sizeof first, "%s", argument);
+            argc = 2;
+        }
+        GuiSaveCmdLine(argc, argv);
+        MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
+        ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
+        ASSERT_TRUE(kit::test::ProcessEventsUntil([] { return FirstShowFlag == 0; }));
+        kit::test::ProcessEvents();
+    }
+
+    // The close sequence without asking, then what main does after its loop.
+    void Stop() {
+        kit::test::ProcessEvents(20);
+        if (FormatFilesPage.IsLoaded()) {
+            FormatModifiedFlag = 0;
+            QueryExit();
+        }
+        if (MainWindow.IsLoaded()) MainWindow.Unload();
+        kit::test::ProcessEvents();
+    }
+
+    // Opens the demo format as Enter on its record does, and waits for the
+    // reports.
+    void OpenDemo() {
+        FormatFileRecord* record = FindFormatFileRecord("TERMLINK.CFG");
+        ASSERT_NE(record, nullptr);
+        QWidget* list = Widget(FormatFilesPage, ids::kFormatFileList);
+        ASSERT_NE(list, nullptr);
+        CnrSetEmphasis(Container(), reinterpret_cast<RECORDCORE*>(record), CRA_CURSORED, true);
+        CnrSetEmphasis(Container(), reinterpret_cast<RECORDCORE*>(record), CRA_SELECTED, true);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(kit::test::ProcessEventsUntil(
+            [] { return ListCount(DetailPage) > 0 && ListCount(SummaryPage) > 0; }));
+        kit::test::ProcessEvents(20);
+    }
+
+    // Pictures of the window go where QV_SHOTS_DIR names, when it does.
+    void Picture(const char* name) {
+        const char* out = std::getenv("QV_SHOTS_DIR");
+        if (out == nullptr) return;
+        kit::test::ProcessEvents(10);
+        EXPECT_TRUE(kit::test::SavePicture(MainWindow, (fs::path(out) / name).string().c_str()));
+    }
+
+    kit::TestHook hook_;
+    fs::path dir_;
+    fs::path previous_;
+};
+
+TEST_F(QuorvantTest, StartsListingTheDemoAndEnterShowsTheReports) {
+    Start();
+    EXPECT_EQ(CurrentFormatFile, String("UNTITLED.CFG"));
+    EXPECT_EQ(MainWindow.GetString(KIT_PROP_TEXT), String("Quorvant"));
+    ASSERT_EQ(CnrRecordCount(Container()), 1);
+    FormatFileRecord* record = FindFormatFileRecord("TERMLINK.CFG");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(FormatFileRecordName(record), String("TERMLINK"));
+    // The first run leaves the format commands off until a file is opened.
+    EXPECT_EQ(Property(MainWindow, ids::kMenuSave, KIT_PROP_ENABLED), 0);
+    EXPECT_TRUE(hook_.Boxes().empty());
+    Picture("page-file.png");
+
+    OpenDemo();
+    EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+    EXPECT_EQ(FieldText(ids::kFileNameField), String("TERMLINK"));
+    EXPECT_EQ(FieldText(ids::kMessageField), String("TermLink/2 session log"));
+    EXPECT_EQ(Property(MainWindow, ids::kMenuSave, KIT_PROP_ENABLED), 1);
+    // The default report is the detail report.
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.detail);
+    EXPECT_GT(ServiceTotals.lastIndex, 1);  // three services
+    EXPECT_GT(ListCount(SummaryPage), 5);
+    EXPECT_GT(ListCount(DetailPage), 100);
+    EXPECT_NE(Property(ChartPage, ids::kGraph, KIT_PROP_VISIBLE), 0);
+    // The Edit items follow the report page on top.
+    EXPECT_EQ(Property(MainWindow, ids::kMenuCopy, KIT_PROP_ENABLED), 1);
+    Picture("page-detail.png");
+    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.summary);
+    Picture("page-summary.png");
+    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.chart);
+    kit::test::ProcessEvents(10);
+    EXPECT_EQ(Property(MainWindow, ids::kMenuCopy, KIT_PROP_ENABLED), 0);
+    Picture("page-chart.png");
+    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.criteria);
+    Picture("page-criteria.png");
+    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.detailFormat);
+    Picture("page-format.png");
+}
+
+TEST_F(QuorvantTest, HintsShowInTheMessageFieldAndGiveWayToTheDescription) {
+    Start();
+    OpenDemo();
+    QAction* open = MenuAction(ids::kMenuOpen);
+    ASSERT_NE(open, nullptr);
+    open->hover();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(FieldText(ids::kMessageField), String("Open a report format file"));
+    EXPECT_EQ(Property(MainWindow, ids::kHintTimer, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(Property(MainWindow, ids::kHintTimer, KIT_PROP_TIMER_INTERVAL), 4000);
+
+    // The pointer over a tool bar button.
+    QWidget* print = Widget(MainWindow, ids::kPrintButton);
+    ASSERT_NE(print, nullptr);
+    QTest::mouseMove(print, print->rect().center());
+    QTest::mouseMove(print, print->rect().center() + QPoint(1, 1));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(FieldText(ids::kMessageField), String("Print the report text"));
+
+    // The timer's tick (4 seconds after the last hint) puts the description back.
+    MainWindow.SendMsg(WM_CONTROL, MPFROM2SHORT(ids::kHintTimer, KIT_NOTIFY_TIMER_TICK), 0);
+    EXPECT_EQ(FieldText(ids::kMessageField), String("TermLink/2 session log"));
+    EXPECT_EQ(Property(MainWindow, ids::kHintTimer, KIT_PROP_ENABLED), 0);
+
+    Preferences.DisableHelpMessages = 1;
+    open->hover();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(FieldText(ids::kMessageField), String("TermLink/2 session log"));
+}
+
+TEST_F(QuorvantTest, ClosingWithUnsavedChangesAsksAndCancelKeepsItOpen) {
+    Start();
+    OpenDemo();
+    FormatModifiedFlag = 1;
+    hook_.AnswerNextBox(MBID_CANCEL);
+    kit::test::WidgetOf(MainWindow)->close();
+    kit::test::ProcessEvents();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    const kit::RecordedBox box = hook_.Boxes()[0];
+    EXPECT_EQ(box.id, 1);
+    EXPECT_EQ(box.style, 0x4015);
+    EXPECT_EQ(box.title, String("Quorvant"));
+    EXPECT_EQ(box.text, String("Save changes to TERMLINK.CFG?"));
+    EXPECT_TRUE(MainWindow.IsLoaded());
+    EXPECT_FALSE(fs::exists("QUORVANT.INI"));  // nothing written
+
+    // No closes it without saving and writes the preferences.
+    const auto before = fs::last_write_time("TERMLINK.CFG");
+    hook_.AnswerNextBox(MBID_NO);
+    kit::test::WidgetOf(MainWindow)->close();
+    kit::test::ProcessEvents();
+    EXPECT_FALSE(MainWindow.IsLoaded() && FormatModifiedFlag != 0);
+    EXPECT_EQ(FormatModifiedFlag, 0);
+    EXPECT_TRUE(fs::exists("QUORVANT.INI"));
+    EXPECT_EQ(fs::last_write_time("TERMLINK.CFG"), before);
+}
+
+TEST_F(QuorvantTest, PreferencesSavedFromTheWindowsComeBackIntoThem) {
+    Start();
+    // Values a user could have: every window's look, the place, the chart.
+    _WINDOW summary, detail, notebook, container;
+    summary.Set(SummaryPage, ids::kReportList);
+    detail.Set(DetailPage, ids::kReportList);
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    container.Set(FormatFilesPage, ids::kFormatFileList);
+    summary.SetColour(3, 0x102030);
+    summary.SetColour(1, 0x405060);
+    detail.SetColour(3, 0x708090);
+    detail.SetColour(1, 0xA0B0C0);
+    notebook.SetColour(3, 0xD0E0F0);
+    notebook.SetColour(1, 0x010101);
+    container.SetColour(3, 0x202020);
+    container.SetColour(1, 0x303030);
+    GuiSetFont(summary, "9.Helv");
+    GuiSetFont(detail, "11.System VIO");
+    GuiSetFont(notebook, "10.Helv");
+    GuiSetFont(container, "12.Helv");
+    SetProperty(ChartPage, ids::kChartTransfers, KIT_PROP_CHECKED, 1);
+    SetProperty(ChartPage, ids::kUnitHrs, KIT_PROP_CHECKED, 1);
+    SetProperty(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_VALUE, 42);
+    MainWindow.SetProperty(KIT_PROP_X, 30);
+    MainWindow.SetProperty(KIT_PROP_Y, 40);
+    MainWindow.SetProperty(KIT_PROP_WIDTH, 640);
+    MainWindow.SetProperty(KIT_PROP_HEIGHT, 500);
+    Preferences.DateFormat = 3;
+    Preferences.CurrencySymbol = "DM";
+    CurrentFormatFile = "TERMLINK.CFG";
+    SavePreferences();
+
+    // Scramble, then load.
+    summary.SetColour(3, 0);
+    GuiSetFont(summary, "5.System VIO");
+    SetProperty(ChartPage, ids::kChartSummary, KIT_PROP_CHECKED, 1);
+    SetProperty(ChartPage, ids::kUnitSecs, KIT_PROP_CHECKED, 1);
+    SetProperty(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_VALUE, 3);
+    MainWindow.SetProperty(KIT_PROP_WIDTH, 700);
+    SetDefaultPreferences();
+    CurrentFormatFile = "UNTITLED.CFG";
+    LoadPreferences();
+    kit::test::ProcessEvents();
+
+    EXPECT_EQ(summary.GetColour(3), 0x102030);
+    EXPECT_EQ(summary.GetColour(1), 0x405060);
+    EXPECT_EQ(detail.GetColour(3), 0x708090);
+    EXPECT_EQ(detail.GetColour(1), 0xA0B0C0);
+    EXPECT_EQ(notebook.GetColour(3), 0xD0E0F0);
+    EXPECT_EQ(notebook.GetColour(1), 0x010101);
+    EXPECT_EQ(container.GetColour(3), 0x202020);
+    EXPECT_EQ(container.GetColour(1), 0x303030);
+    EXPECT_EQ(GuiGetFont(summary), String("9.Helv"));
+    EXPECT_EQ(GuiGetFont(detail), String("11.System VIO"));
+    EXPECT_EQ(GuiGetFont(notebook), String("10.Helv"));
+    EXPECT_EQ(GuiGetFont(container), String("12.Helv"));
+    EXPECT_EQ(Property(ChartPage, ids::kChartTransfers, KIT_PROP_CHECKED), 1);
+    EXPECT_EQ(Property(ChartPage, ids::kUnitHrs, KIT_PROP_CHECKED), 1);
+    EXPECT_EQ(Property(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_VALUE), 42);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_X), 30);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_Y), 40);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_WIDTH), 640);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_HEIGHT), 500);
+    EXPECT_EQ(Preferences.DateFormat, 3);
+    EXPECT_EQ(Preferences.CurrencySymbol, String("DM"));
+    EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+}
+
+TEST_F(QuorvantTest, FirstStartWithoutProfileHasTheDefaultLook) {
+    Start();
+    _WINDOW summary, detail;
+    summary.Set(SummaryPage, ids::kReportList);
+    detail.Set(DetailPage, ids::kReportList);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_WIDTH), 600);
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_HEIGHT), 480);
+    EXPECT_EQ(GuiGetFont(summary), String("5.System VIO"));
+    EXPECT_EQ(summary.GetColour(3), 0x008000);
+    EXPECT_EQ(summary.GetColour(1), 0xFFFFFF);
+    EXPECT_EQ(detail.GetColour(3), 0x000080);
+    EXPECT_EQ(Property(ChartPage, ids::kChartDetail, KIT_PROP_CHECKED), 1);
+    EXPECT_EQ(Property(ChartPage, ids::kUnitMins, KIT_PROP_CHECKED), 1);
+    EXPECT_EQ(Property(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_VALUE), 20);
+}
+
+TEST_F(QuorvantTest, CommandLineNamesTheCurrentFileOnlyWhenItExists) {
+    Start("TERMLINK.CFG");
+    EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+    // The list's first run opens nothing (Open last file is off).
+    EXPECT_EQ(EventTable.lastIndex, -1);
+    Stop();
+    fs::remove("QUORVANT.INI");
+    Start("NOSUCH.CFG");
+    EXPECT_EQ(CurrentFormatFile, String("UNTITLED.CFG"));
+}
+
+TEST_F(QuorvantTest, CurrentFormatFileNamesEndInCfg) {
+    Start();
+    struct Case {
+        const char* path;
+        short accepted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"home.cfg", 1, "home"},
+        {"C:\\DIR\\MY.LOG.CFG", 1, "MY.LOG"},
+        {"/logs/NOPOINTCFG", 1, "NOPOINTCFG"},
+        {"UNTITLED.CFG", 1, "UNTITLED"},
+        {"REPORT.CF", 0, nullptr},
+        {"LOG.TXT", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CurrentFormatFile = "KEPT.CFG";
+        SetProperty(MainWindow, ids::kFileNameField, KIT_PROP_TEXT, 0);
+        hook_.Clear();
+        EXPECT_EQ(SetCurrentFormatFile(c.path), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(CurrentFormatFile, String(c.path));
+            EXPECT_EQ(FieldText(ids::kFileNameField), String(c.shown));
+            EXPECT_TRUE(hook_.Boxes().empty());
+        } else {
+            EXPECT_EQ(CurrentFormatFile, String("KEPT.CFG"));
+            ASSERT_EQ(hook_.Boxes().size(), 1u);
+            EXPECT_EQ(hook_.Boxes()[0].id, 2);
+            EXPECT_EQ(hook_.Boxes()[0].style, 0x4020);
+        }
+    }
+}
+
+TEST_F(QuorvantTest, SaveQuestionFollowsConfirmationsAndTheAnswer) {
+    Start();
+    FormatModifiedFlag = 1;
+    Preferences.Confirmations = 0;
+    EXPECT_EQ(ConfirmSaveChanges(MainWindow), MBID_YES);
+    EXPECT_EQ(FormatModifiedFlag, 1);
+    EXPECT_TRUE(hook_.Boxes().empty());
+
+    Preferences.Confirmations = 1;
+    hook_.AnswerNextBox(MBID_NO);
+    EXPECT_EQ(ConfirmSaveChanges(MainWindow), MBID_NO);
+    EXPECT_EQ(FormatModifiedFlag, 0);
+    EXPECT_FALSE(fs::exists("UNTITLED.CFG"));
+
+    FormatModifiedFlag = 1;
+    hook_.AnswerNextBox(MBID_YES);
+    EXPECT_EQ(ConfirmSaveChanges(MainWindow), MBID_YES);
+    EXPECT_EQ(FormatModifiedFlag, 0);
+    EXPECT_TRUE(fs::exists("UNTITLED.CFG"));  // saved under its untitled name
+}
+
+TEST_F(QuorvantTest, CriteriaPageAndKeysAgreeOnTheDateOrder) {
+    Start();
+    ReportFormat.filtdatef = "31/12/99";
+    ReportFormat.filtdatet = "05/01/98";
+    ReportFormat.filttimef = "08:00:00";
+    ReportFormat.filttimet = "17:30:05";
+    Preferences.DateFormat = 4;
+    ShowCriteria();
+    EXPECT_EQ(Property(CriteriaPage, ids::kFirstDateSpin1, KIT_PROP_SPIN_VALUE), 12);
+    EXPECT_EQ(Property(CriteriaPage, ids::kFirstDateSpin2, KIT_PROP_SPIN_VALUE), 31);
+    EXPECT_EQ(Property(CriteriaPage, ids::kFirstDateSpin3, KIT_PROP_SPIN_VALUE), 99);
+    // The preference changes while the page still shows month first: the
+    // store reads the spins as shown.
+    Preferences.DateFormat = 3;
+    StoreCriteria();
+    EXPECT_EQ(ReportFormat.filtdatef, String("31/12/99"));
+    EXPECT_EQ(ReportFormat.filtdatet, String("05/01/98"));
+    EXPECT_EQ(ReportFormat.filttimef, String("08:00:00"));
+    EXPECT_EQ(ReportFormat.filttimet, String("17:30:05"));
+    ShowCriteria();
+    EXPECT_EQ(Property(CriteriaPage, ids::kFirstDateSpin1, KIT_PROP_SPIN_VALUE), 31);
+    EXPECT_EQ(Property(CriteriaPage, ids::kFirstDateSpin2, KIT_PROP_SPIN_VALUE), 12);
+    SetProperty(CriteriaPage, ids::kFirstDateSpin1, KIT_PROP_SPIN_VALUE, 5);
+    StoreCriteria();
+    EXPECT_EQ(ReportFormat.filtdatef, String("05/12/99"));
+
+    // Reset, then Ok through the page's button.
+    QTest::mouseClick(Widget(CriteriaPage, ids::kResetButton), Qt::LeftButton);
+    QTest::mouseClick(Widget(CriteriaPage, 1), Qt::LeftButton);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(ReportFormat.filtdatef, String("00/00/00"));
+    EXPECT_EQ(ReportFormat.filtdatet, String("00/00/00"));
+    EXPECT_EQ(ReportFormat.filttimef, String("00:00:00"));
+    EXPECT_EQ(ReportFormat.filttimet, String("23:59:59"));
+    EXPECT_EQ(ReportFormat.filtserv, String(""));
+    EXPECT_EQ(ReportFormat.filtservinc, 1);
+    EXPECT_EQ(ReportFormat.filtfileinc, 1);
+    EXPECT_EQ(FormatModifiedFlag, 1);
+    EXPECT_TRUE(MainWindow.IsLoaded());  // no page button closes anything
+}
+
+TEST_F(QuorvantTest, DetailFormatChecksShowOnlyOneAsOn) {
+    Start();
+    ReportFormat.prefsubday = 2;
+    ReportFormat.prefsubmon = 1;
+    ShowDetailFormat();
+    EXPECT_EQ(Property(DetailFormatPage, 3066, KIT_PROP_CHECKED), 0);
+    EXPECT_EQ(Property(DetailFormatPage, 3068, KIT_PROP_CHECKED), 1);
+    QTest::mouseClick(Widget(DetailFormatPage, 1), Qt::LeftButton);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(ReportFormat.prefsubday, 0);
+    EXPECT_EQ(ReportFormat.prefsubmon, 1);
+}
+
+TEST_F(QuorvantTest, DrillDownFiltersTheSelectedSummaryLines) {
+    Start();
+    _WINDOW list;
+    list.Set(SummaryPage, ids::kReportList);
+    list.ClearItems();
+    list.InsertItem("Heading");
+    list.InsertItem("   ABC   ");
+    list.InsertItem("skipped");
+    list.InsertItem("DEF");
+    list.SelectItem(1);
+    list.SelectItem(3);
+    DrillDownSummarySelection();
+    EXPECT_EQ(ReportFormat.filtserv, String("ABC,DEF"));
+    _WINDOW entry;
+    entry.Set(CriteriaPage, ids::kServicesEntry);
+    EXPECT_EQ(entry.GetString(KIT_PROP_TEXT), String("ABC,DEF"));  // the page shows the filter
+
+    // Nothing selected: nothing happens.
+    list.SelectItem(1, 0);
+    list.SelectItem(3, 0);
+    ReportFormat.filtserv = "KEEP";
+    DrillDownSummarySelection();
+    EXPECT_EQ(ReportFormat.filtserv, String("KEEP"));
+}
+
+TEST_F(QuorvantTest, SelectAllSelectsEveryReportLine) {
+    Start();
+    OpenDemo();
+    SelectAllLines();
+    _WINDOW list;
+    list.Set(DetailPage, ids::kReportList);
+    int selected = 0;
+    for (int line = static_cast<int>(list.GetProperty(KIT_PROP_SELECTED)); line != -1; line = list.NextSelection(line))
+        ++selected;
+    EXPECT_EQ(selected, ListCount(DetailPage));
+    DeselectAllLines();
+    EXPECT_EQ(list.GetProperty(KIT_PROP_SELECTED), -1);
+}
+
+TEST_F(QuorvantTest, ToolBarSaveWithoutAFileBeeps) {
+    Start();
+    ASSERT_EQ(Property(MainWindow, ids::kMenuSave, KIT_PROP_ENABLED), 0);
+    QTest::mouseClick(Widget(MainWindow, ids::kSaveFormatButton), Qt::LeftButton);
+    kit::test::ProcessEvents();
+    ASSERT_EQ(hook_.Beeps().size(), 1u);
+    EXPECT_EQ(hook_.Beeps()[0].kind, 2);
+    EXPECT_FALSE(fs::exists("UNTITLED.CFG"));
+}
+
+TEST_F(QuorvantTest, HiddenButtonBarGivesTheNotebookItsRoom) {
+    Start();
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    const long shown = notebook.GetProperty(KIT_PROP_HEIGHT);
+    const long bar = Property(MainWindow, ids::kToolBar, KIT_PROP_HEIGHT);
+    Preferences.DisableButtonBar = 1;
+    RefreshMainWindow();
+    EXPECT_EQ(Property(MainWindow, ids::kToolBar, KIT_PROP_VISIBLE), 0);
+    EXPECT_EQ(notebook.GetProperty(KIT_PROP_HEIGHT), shown + bar + 1);
+}
+
+TEST_F(QuorvantTest, DeletingTheFormatInUse) {
+    Start();
+    OpenDemo();
+    hook_.AnswerNextBox(MBID_NO);
+    DeleteFormatFile();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_EQ(hook_.Boxes()[0].style, 0x4114);
+    EXPECT_EQ(hook_.Boxes()[0].title, String("Delete Report Format"));
+    EXPECT_EQ(hook_.Boxes()[0].text, String("Delete TERMLINK.CFG?"));
+    EXPECT_TRUE(fs::exists("TERMLINK.CFG"));
+
+    hook_.AnswerNextBox(MBID_YES);
+    DeleteFormatFile();
+    EXPECT_FALSE(fs::exists("TERMLINK.CFG"));
+    ASSERT_TRUE(kit::test::ProcessEventsUntil([] { return CnrRecordCount(Container()) == 0 && EventTable.lastIndex == -1; }));
+}
+
+TEST_F(QuorvantTest, ListWithoutStatisticsAndPrefixSearch) {
+    // AB is listed before A when the directory gives it first; either way
+    // the search for A finds the first record beginning with A.
+    fs::copy_file("TERMLINK.CFG", "AB.CFG");
+    fs::copy_file("TERMLINK.CFG", "A.CFG");
+    std::ofstream("QUORVANT.INI").close();  // empty: defaults
+    Start();
+    Preferences.LoadFileStatistics = 0;
+    Thread filler = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+    ASSERT_TRUE(kit::test::ProcessEventsUntil([&] { return filler.HasEnded(); }));
+    ASSERT_EQ(CnrRecordCount(Container()), 3);
+    for (RECORDCORE* record = CnrFirstRecord(Container()); record != nullptr; record = record->preccNextRecord) {
+        EXPECT_EQ(CnrFieldText(Container(), record, FormatFileColumn(2)), String("0000:00:00"));
+        EXPECT_FALSE(CnrFieldIsSet(Container(), record, FormatFileColumn(3)));
+        EXPECT_FALSE(CnrFieldIsSet(Container(), record, FormatFileColumn(4)));
+        EXPECT_FALSE(CnrFieldImage(Container(), record, FormatFileColumn(0)).IsNull());
+    }
+    FormatFileRecord* a = FindFormatFileRecord("A.CFG");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(FormatFileRecordName(a).Left(1), String("A"));
+    EXPECT_FALSE(LoadIconImage("TERMLINK.BMP").IsNull());  // the program's icon
+    EXPECT_FALSE(LoadIconImage("MISSING.ICO").IsNull());
+}
+
+}  // namespace
