@@ -127,10 +127,12 @@ inline MRESULT DialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
 }
 
+// WM_WINDOWPOSCHANGED is recorded with the flags of its new position as mp1.
 inline MRESULT FrameWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     {
         std::lock_guard lock(LogMutex());
-        Log().push_back({window, message, mp1, mp2});
+        MPARAM first = message == WM_WINDOWPOSCHANGED ? static_cast<MPARAM>(reinterpret_cast<const SWP*>(mp1)->fl) : mp1;
+        Log().push_back({window, message, first, mp2});
     }
     if (message == WM_COMMAND || message == WM_CLOSE) return 0;
     return GuiDefFrameProc(window, message, mp1, mp2, WinDefWindowProc);
