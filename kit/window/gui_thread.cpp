@@ -34,6 +34,9 @@ struct GuiState {
     bool running = false;  // GUI thread serving calls
     QObject* dispatcher = nullptr;
     std::unique_ptr<QApplication> ownApp;
+    // Destroying the application during static destruction crashes inside
+    // Qt (its own statics are gone by then); the process is ending anyway.
+    ~GuiState() { (void)ownApp.release(); }
 };
 
 GuiState& State() {
