@@ -28,6 +28,29 @@ namespace {
 
 constexpr std::ptrdiff_t kNotFound = -1;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// GuiVal with a short cut for the usual case, a plain whole number (a
+// column, a day, a year) or a text that does not begin with a number.
+double NumberOf(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (n == 0) return 0.0;
+    const char c0 = text[0];
+    if (!IsDigit(c0) && c0 != '+' && c0 != '-' && c0 != '.' && c0 != ' ' && c0 != '\t') return 0.0;
+    bool negative = false;
+    if (c0 == '+' || c0 == '-') {
+        negative = c0 == '-';
+        i = 1;
+    }
+    long value = 0;
+    const std::size_t begin = i;
+    while (i < n && i - begin < 9 && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
+    if (i == begin || (i < n && (IsDigit(text[i]) || text[i] == '.' || text[i] == 'e' || text[i] == 'E')))
+        return GuiVal(text);
+    return static_cast<double>(negative ? -value : value);
+}
+
 std::ptrdiff_t FindAt(std::string_view line, std::string_view pattern, std::ptrdiff_t start) {
     if (start < 0) start = 0;
     if (static_cast<std::size_t>(start) > line.size()) return kNotFound;
@@ -68,12 +91,12 @@ Marker SplitMarker(std::string_view coordinate) {
         // The offset runs to the character before the last one (the "}").
         const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(coordinate.size()) - 2 -
                                       static_cast<std::ptrdiff_t>(brace);
-        if (length > 0) marker.offset = TruncateToShort(GuiVal(coordinate.substr(brace + 1, length)));
+        if (length > 0) marker.offset = TruncateToShort(NumberOf(coordinate.substr(brace + 1, length)));
         coordinate = coordinate.substr(0, brace);
     }
     const std::size_t hash = coordinate.find("@#");
     if (hash != std::string_view::npos) {
-        marker.occurrence = TruncateToShort(GuiVal(coordinate.substr(hash + 2)));
+        marker.occurrence = TruncateToShort(NumberOf(coordinate.substr(hash + 2)));
         coordinate = coordinate.substr(0, hash);
     }
     marker.text = coordinate;
@@ -93,7 +116,7 @@ std::string_view ColumnRange(std::string_view line, long long first, long long l
 
 std::string_view FieldOf(std::string_view first, std::string_view last, std::string_view line) {
     long long from;
-    if (const std::int16_t column = TruncateToShort(GuiVal(first)); column != 0) {
+    if (const std::int16_t column = TruncateToShort(NumberOf(first)); column != 0) {
         from = column;
     } else {
         const Marker marker = SplitMarker(first);
@@ -101,7 +124,7 @@ std::string_view FieldOf(std::string_view first, std::string_view last, std::str
         from = static_cast<long long>(at) + static_cast<long long>(marker.text.size()) + marker.offset + 1;
     }
     long long to;
-    if (const std::int16_t column = TruncateToShort(GuiVal(last)); column != 0) {
+    if (const std::int16_t column = TruncateToShort(NumberOf(last)); column != 0) {
         to = column;
     } else {
         const Marker marker = SplitMarker(last);
@@ -167,7 +190,7 @@ void ExtractLineDate(std::string_view line, String& result) {
     ExtractField(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line, year);
     std::string_view monthText = month.View();
     if (monthText.size() > 2) monthText = kMonthNumbers[MonthIndex(monthText)];
-    if (GuiVal(monthText) == 0.0 || GuiVal(day.View()) == 0.0 || GuiVal(year.View()) == 0.0) {
+    if (NumberOf(monthText) == 0.0 || NumberOf(day.View()) == 0.0 || NumberOf(year.View()) == 0.0) {
         result.Assign("00/00/00");
         return;
     }
@@ -194,9 +217,9 @@ std::int32_t TimeToSeconds(std::string_view text) {
         if (length <= 0 || start < 0 || static_cast<std::size_t>(start) >= text.size()) return {};
         return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     };
-    const double hours = GuiVal(part(0, i));
-    const double minutes = GuiVal(part(i + 1, j - i - 1));
-    const double seconds = GuiVal(part(j + 1, 2));
+    const double hours = NumberOf(part(0, i));
+    const double minutes = NumberOf(part(i + 1, j - i - 1));
+    const double seconds = NumberOf(part(j + 1, 2));
     const std::int32_t a = TruncateToLong(hours * 3600.0);
     const std::int32_t b = TruncateToLong(static_cast<double>(a) + minutes * 60.0);
     return TruncateToLong(static_cast<double>(b) + seconds);

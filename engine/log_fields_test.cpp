@@ -74,6 +74,13 @@ TEST(ExtractField, CoordinatesOfAnyValueStayInsideTheLine) {
         {"1", "z{-100}", "", "", "xAyz", ""},
         {"", "", "", "", "", ""},
         {"3", "5", "", "", "AB", ""},
+        // numbers as GuiVal reads them
+        {"1e1", "12", "", "", "ABCDEFGHIJKL", "JKL"},
+        {" 5", "\t6", "", "", "ABCDEFG", "EF"},
+        {"+2.9", "3.9", "", "", "ABCDEFG", "BC"},
+        {"-0", "5", "", "", "A-0BC", "BC"},  // "-0" reads 0: a marker
+        {"1234567890", "5", "", "", "ABCDEFG", ""},
+        {"000000000002", "000003", "", "", "ABCDEFG", "BC"},
     };
     for (const FieldCase& c : cases) {
         EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
