@@ -184,15 +184,15 @@ TEST_F(QuorvantTest, StartsListingTheDemoAndEnterShowsTheReports) {
     // The Edit items follow the report page on top.
     EXPECT_EQ(Property(MainWindow, ids::kMenuCopy, KIT_PROP_ENABLED), 1);
     Picture("page-detail.png");
-    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.summary);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.summary));
     Picture("page-summary.png");
-    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.chart);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.chart));
     kit::test::ProcessEvents(10);
     EXPECT_EQ(Property(MainWindow, ids::kMenuCopy, KIT_PROP_ENABLED), 0);
     Picture("page-chart.png");
-    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.criteria);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
     Picture("page-criteria.png");
-    notebook.SetProperty(KIT_PROP_PAGE, ReportPageIds.detailFormat);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.detailFormat));
     Picture("page-format.png");
 }
 

@@ -206,6 +206,10 @@ void DrillDownSummarySelection() {
 }
 
 MRESULT FormatFilesPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    // An in-place edit that outgrows its text: the kit's standard answer.
+    if (message == WM_CONTROL && FormatFilesPage.Handle() != 0 && SHORT1FROMMP(mp1) == ids::kFormatFileList &&
+        SHORT2FROMMP(mp1) == CN_REALLOCPSZ)
+        return CnrDefaultReallocPsz(mp2);
     return PageProcedure(
         FormatFilesPage, window, message, mp1, mp2, [] { SetupFormatFileColumns(); },
         [](int id) {
@@ -217,7 +221,7 @@ MRESULT FormatFilesPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) 
                 OpenFormatRecord(EnteredFormatFileRecord(data));
                 return true;
             }
-            return false;  // CN_REALLOCPSZ: the kit's standard handler answers
+            return false;
         });
 }
 
