@@ -273,6 +273,7 @@ TEST_F(ChartTest, MonthlyChargesCountOnceInTheCostsChart) {
 
 TEST_F(ChartTest, PicturesOfEveryChart) {
     ReadFixtureLog();
+    Preferences.IncludeDayOfWeek = 0;  // so the caption fits under the graph
     // A few more events so that the bars and slices differ visibly.
     const int c = AddService("CompuLink BBS");
     const DateValue day = MakeDateValue(1996, 4, 2);
