@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "image_control.h"
+#include "kit/image.h"
 #include "window_internal.h"
 
 namespace kit {
@@ -53,13 +55,18 @@ void SetIconProvider(IconProvider provider) {
     Icons() = std::move(provider);
 }
 
+// The icon resource of an id: the installed provider, else the kit's icon
+// resources.
 QIcon FrameIcon(int module, int id) {
     IconProvider provider;
     {
         std::lock_guard lock(iconMutex);
         provider = Icons();
     }
-    return provider ? provider(module, id) : QIcon();
+    if (provider) return provider(module, id);
+    Image image = GuiLoadIcon(module, id);
+    if (image.IsNull()) return QIcon();
+    return QIcon(PixmapOf(image));
 }
 
 namespace {

@@ -5,7 +5,11 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <QSessionManager>
+
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -74,6 +78,8 @@ void WaitPump(int milliseconds) {
     DrainSentCalls();
 }
 
+std::atomic<bool> ending{false};
+
 void ThreadEnded(const _WINDOW* owner, const Thread& thread, int exitCode) {
     if (owner == nullptr || owner->IsNull()) return;
     // The owner's handle is looked up on the GUI thread: the window may have
@@ -89,6 +95,8 @@ void ThreadEnded(const _WINDOW* owner, const Thread& thread, int exitCode) {
 }  // namespace
 
 namespace kit {
+
+bool ProcessEnding() { return ending.load(); }
 
 bool GuiReady() {
     GuiState& s = State();
@@ -152,6 +160,16 @@ int GuiInitWindows(_APPINFO* app) {
     kit::SetThreadEndedHook(&ThreadEnded);
     kit::InstallQtMessageBackend();
     if (app != nullptr) app->anchorBlock = QApplication::instance();
+    // A system shutdown asks the main window first (KIT_MSG_QUERY_QUIT).
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
+        HWND main = static_cast<HWND>(GuiAppInfo().mainWindow);
+        if (main != 0 && kit::SendKitMessage(main, KIT_MSG_QUERY_QUIT, 0, 0) == 0) manager.cancel();
+    });
+    static const bool registered = [] {
+        std::atexit([] { ending.store(true); });
+        return true;
+    }();
+    (void)registered;
     return 1;
 }
 

@@ -19,6 +19,8 @@
 
 namespace kit {
 
+QIcon FrameIcon(int module, int id);
+
 namespace {
 
 unsigned long Style(const ControlContext& c) { return c.resource->style; }
@@ -56,6 +58,7 @@ class StaticControl : public TextControl {
 public:
     explicit StaticControl(const ControlContext& c) : TextControl(c) {
         label_ = new QLabel(c.parent);
+        icon_ = (Style(c) & 0x0F) == SS_ICON;
         label_->setAlignment(TextAlignment(Style(c)));
         label_->setWordWrap((Style(c) & DT_WORDBREAK) != 0);
         label_->setTextFormat(Qt::PlainText);
@@ -63,6 +66,11 @@ public:
         SetText(KIT_PROP_TEXT, ResourceText(c));
     }
     void Loaded() override {
+        if (icon_) {
+            label_->setAlignment(Qt::AlignCenter);
+            Show(text_);  // now at its size
+            return;
+        }
         // A mnemonic on a label moves the focus to the control after it.
         if (!text_.Contains("~")) return;
         QWidget* next = label_->nextInFocusChain();
@@ -71,12 +79,19 @@ public:
 
 protected:
     void Show(const String& text) override {
+        if (icon_) {
+            // An icon holder: the text names the icon resource ("#1002").
+            QIcon icon = FrameIcon(0, static_cast<int>(GuiVal(text.Mid(text.At(0) == '#' ? 1 : 0))));
+            int size = std::min(label_->width(), label_->height());
+            label_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size > 0 ? size : 32));
+            return;
+        }
         label_->setText(text.Contains("~") ? MnemonicText(text) : ToQt(text));
-        if (text.Contains("~")) label_->setTextFormat(Qt::PlainText);
     }
 
 private:
     QLabel* label_;
+    bool icon_ = false;
 };
 
 class GroupBoxControl : public TextControl {

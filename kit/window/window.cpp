@@ -17,6 +17,7 @@
 #include "window_internal.h"
 
 namespace kit {
+bool ProcessEnding();
 void GroupRadioButtons(HostWidget* host);
 QIcon FrameIcon(int module, int id);
 }  // namespace kit
@@ -227,6 +228,9 @@ void HostWidget::moveEvent(QMoveEvent*) {
 }
 
 void HostWidget::showEvent(QShowEvent*) { CallProcedure(this, WM_SHOW, 1, 0); }
+// The background is already filled from the palette; the procedure paints
+// over it with WinBeginPaint / GuiFillBackground / WinEndPaint.
+void HostWidget::paintEvent(QPaintEvent*) { CallProcedure(this, WM_PAINT, 0, 0); }
 void HostWidget::hideEvent(QHideEvent*) { CallProcedure(this, WM_SHOW, 0, 0); }
 
 void HostWidget::changeEvent(QEvent* event) {
@@ -282,10 +286,24 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        // A key the receiver ignores travels on to its parents: it is routed
+        // once, at its first receiver.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == lastEvent_ && key->timestamp() == lastTimestamp_ && key->key() == lastKey_) return false;
+        lastEvent_ = key;
+        lastTimestamp_ = key->timestamp();
+        lastKey_ = key->key();
         HostWidget* host = HostOf(watched);
         if (host == nullptr) return false;
-        return host->HandleKey(watched, static_cast<QKeyEvent*>(event));
+        // Popups (an open menu or drop-down list) keep their own keys.
+        if (static_cast<QWidget*>(watched)->window() != host->window()) return false;
+        return host->HandleKey(watched, key);
     }
+
+private:
+    const QKeyEvent* lastEvent_ = nullptr;
+    quint64 lastTimestamp_ = 0;
+    int lastKey_ = 0;
 };
 
 }  // namespace
@@ -554,8 +572,10 @@ int RunLoop(_WINDOW::Impl* w) {
 _WINDOW::_WINDOW() : impl_(new Impl) { impl_->self = this; }
 
 _WINDOW::~_WINDOW() {
-    if (impl_->host && QApplication::instance() != nullptr && kit::IsGuiThread()) kit::UnloadWindow(impl_);
-    RunningLoops().erase(impl_);
+    // At process exit the kit's tables may already be gone: leave the
+    // windows to the ending process then.
+    if (!kit::ProcessEnding() && impl_->host && kit::IsGuiThread()) kit::UnloadWindow(impl_);
+    if (!kit::ProcessEnding() && !impl_->loops.empty()) RunningLoops().erase(impl_);
     delete impl_;
 }
 
@@ -948,6 +968,22 @@ MRESULT GuiDefFrameProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2, Fram
         }
         case KIT_MSG_QUERY_QUIT: return 1;
         case KIT_MSG_SELECT_HELP: return 0;
+        case KIT_MSG_GET_PROPERTY:
+        case KIT_MSG_SET_PROPERTY: {
+            // mp1: control id (0: the window itself) and property number;
+            // mp2: the value to set. The answer of a get is the value.
+            _WINDOW* object = WindowFromHandle(window);
+            if (object == nullptr) return 0;
+            _WINDOW control;
+            const _WINDOW* target = object;
+            if (SHORT1FROMMP(mp1) != 0) {
+                control.Set(*object, SHORT1FROMMP(mp1));
+                target = &control;
+            }
+            if (message == KIT_MSG_GET_PROPERTY) return target->GetProperty(SHORT2FROMMP(mp1));
+            const_cast<_WINDOW*>(target)->SetProperty(SHORT2FROMMP(mp1), static_cast<long>(mp2));
+            return 1;
+        }
         case KIT_MSG_INIT_WINDOW:
         case KIT_MSG_RELAYOUT:
         case KIT_MSG_THREAD_ENDED:

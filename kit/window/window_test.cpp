@@ -265,6 +265,34 @@ TEST_F(DialogTest, KitMessagesOfDefaultProcessing) {
     EXPECT_EQ(Heard(WM_PRESPARAMCHANGED).size(), 1u);
 }
 
+TEST_F(DialogTest, PropertyMessagesAndSystemCodePageTexts) {
+    // KIT_MSG_SET/GET_PROPERTY through default processing: id and property in mp1.
+    EXPECT_EQ(WinSendMsg(dialog.Handle(), KIT_MSG_SET_PROPERTY, MPFROM2SHORT(105, KIT_PROP_CHECKED), 1), 1);
+    EXPECT_EQ(WinSendMsg(dialog.Handle(), KIT_MSG_GET_PROPERTY, MPFROM2SHORT(105, KIT_PROP_CHECKED), 0), 1);
+    EXPECT_EQ(WinSendMsg(dialog.Handle(), KIT_MSG_GET_PROPERTY, MPFROM2SHORT(0, KIT_PROP_WIDTH), 0),
+              dialog.GetProperty(KIT_PROP_WIDTH));
+    // The arrows of the code page survive the trip through the widgets.
+    const String title = String("Sentrel ") + GuiChr(0x1F) + GuiChr(0x19) + GuiChr(0x1E) + GuiChr(0x18) + " \xe9";
+    dialog.SetProperty(KIT_PROP_TEXT, title);
+    EXPECT_EQ(dialog.GetString(KIT_PROP_TEXT), title);
+    EXPECT_TRUE(kit::test::WidgetOf(dialog)->windowTitle().contains(QChar(0x25BC)));
+    Control(103).InsertItem(title);
+    EXPECT_EQ(Control(103).GetItemText(0), title);
+}
+
+TEST_F(DialogTest, EscInAnOpenDropDownOnlyClosesIt) {
+    auto* combo = static_cast<QComboBox*>(Widget(109));
+    Control(109).InsertItem("COM1");
+    dialog.Activate();
+    combo->showPopup();
+    kit::test::ProcessEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(Heard(WM_COMMAND).empty());
+    EXPECT_TRUE(dialog.IsLoaded());
+}
+
 TEST(DialogLoad, FailureWritesTheReasonToTheDebugFile) {
     Register();
     std::remove("GUIKIT.DBG");
