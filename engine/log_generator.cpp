@@ -1,5 +1,6 @@
 #include "engine/log_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -103,8 +104,8 @@ bool GenerateLog(const String& path, const LogGeneratorOptions& options, Generat
     Random random(options.seed);
     LogWriter out(file.get());
 
-    // Sessions of about twelve lines, spread evenly over the span.
-    const std::int64_t sessions = options.lines / 12 + 1;
+    // Sessions of about 8.8 lines on average, spread evenly over the span.
+    const std::int64_t sessions = options.lines * 10 / 88 + 1;
     const std::int64_t span = static_cast<std::int64_t>(options.days > 0 ? options.days : 1) * 86400;
     const std::int64_t step = span / sessions > 0 ? span / sessions : 1;
     std::int64_t clock =
@@ -113,39 +114,46 @@ bool GenerateLog(const String& path, const LogGeneratorOptions& options, Generat
     std::int64_t connections = 0;
     if (options.lines > 0) out.Line(clock, "TermLink/2 2.1 started, COM2 at 57600");
 
+    // A session takes about 13 minutes; in a log denser than that its pauses
+    // shrink so that the sessions still fit the span.
+    constexpr double kSessionSeconds = 770.0;
+    const double scale = std::min(1.0, 0.3 * static_cast<double>(step) / kSessionSeconds);
+    auto pause = [&](int seconds) { return static_cast<std::int64_t>(seconds * scale); };
+    const std::int64_t meanGap =
+        std::max<std::int64_t>(1, step - static_cast<std::int64_t>(kSessionSeconds * scale));
+
     while (out.lines_ < options.lines) {
-        // Short gaps make busy evenings; the mean gap keeps to the span.
-        std::int64_t gap = step / 2 + static_cast<std::int64_t>(random.Next() % static_cast<std::uint64_t>(step + 1));
+        std::int64_t gap = static_cast<std::int64_t>(random.Next() % static_cast<std::uint64_t>(2 * meanGap + 1));
         clock += gap;
         std::size_t s = static_cast<std::size_t>(random.Below(static_cast<int>(kServices.size())));
         std::string service = kServices[s];
         std::int64_t t = clock;
         out.Line(t, "Dialing " + service + ", " + kNumbers[s]);
         if (random.Below(10) == 0) {
-            t += 40;
+            t += pause(40);
             out.Line(t, "No carrier, redial in 30 seconds");
-            t += 30;
+            t += pause(30);
             out.Line(t, "Dialing " + service + ", " + kNumbers[s]);
         }
-        t += 5 + random.Below(30);
+        t += pause(5 + random.Below(30));
         const std::int64_t connected = t;
-        out.Line(t, "Connected to " + service + " at " + std::to_string(kSpeeds[static_cast<std::size_t>(random.Below(4))]) +
-                        " bps");
+        out.Line(t, "Connected to " + service + " at " +
+                        std::to_string(kSpeeds[static_cast<std::size_t>(random.Below(4))]) + " bps");
         ++connections;
-        t += 30 + random.Below(90);
+        t += pause(30 + random.Below(90));
         out.Line(t, options.tabs && random.Below(4) == 0 ? "Logon script finished\t\tmenu 1"
                                                           : "Logon script finished");
         int transfers = random.Below(4);
         for (int k = 0; k < transfers; ++k) {
             bool upload = random.Below(3) == 0;
-            t += 20 + random.Below(300);
+            t += pause(20 + random.Below(120));
             out.Line(t, upload ? "Ymodem-G upload started" : "Zmodem download started");
-            t += 1;
-            int size = 2000 + random.Below(900000);
+            t += pause(1);
+            int size = 2000 + random.Below(600000);
             out.Line(t, std::string("File: ") + kFiles[static_cast<std::size_t>(random.Below(8))] + ", " +
                             std::to_string(size) + " bytes");
             int cps = 1400 + random.Below(1800);
-            t += size / cps + 1;
+            t += pause(size / cps + 1);
             if (random.Below(20) == 0) {
                 out.Line(t, "Transfer aborted by remote");
             } else {
@@ -154,9 +162,8 @@ bool GenerateLog(const String& path, const LogGeneratorOptions& options, Generat
                                                                   : "Transfer complete, " + cpsText);
             }
         }
-        t += 60 + random.Below(1800);
-        int online = static_cast<int>(t - connected);
-        out.Line(t, "Disconnected, online " + Duration(online));
+        t += pause(60 + random.Below(600));
+        out.Line(t, "Disconnected, online " + Duration(static_cast<int>(t - connected)));
         if (options.blankLines && random.Below(8) == 0) out.Blank();
         if (t > clock) clock = t;
         out.FlushWhenFull();

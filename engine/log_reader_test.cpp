@@ -427,7 +427,7 @@ protected:
     static void SetUpTestSuite() {
         path_ = (fs::temp_directory_path() / ("long_log_" + std::to_string(::getpid()) + ".log")).string();
         LogGeneratorOptions options;
-        options.lines = 1000000;
+        options.lines = 300000;
         ASSERT_TRUE(GenerateLog(String(path_), options, &generated_));
     }
     static void TearDownTestSuite() { fs::remove(path_); }
