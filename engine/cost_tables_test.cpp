@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/window_objects.h"
 #include "kit/profile.h"
+#include "kit/resources.h"
+#include "kit/window/test_support.h"
 
 namespace {
 
@@ -203,10 +206,15 @@ TEST_F(CostTablesTest, DamagedFilesNeverCrash) {
     const char* keys[] = {"Ctypes", "Ctype", "CtypeData", "Cservs", "Cserv", "Cservtype"};
     for (int round = 0; round < 200; ++round) {
         // Random values under the right keys ...
-        for (const char* key : keys) {
-            std::vector<std::uint8_t> bytes(random() % (round % 4 == 0 ? 3 : 400));
-            for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % (round % 2 ? 256 : 4));
-            WriteRaw(key, bytes);
+        {
+            auto profile = OpenProfile(CostFileName());
+            ASSERT_TRUE(profile);
+            for (const char* key : keys) {
+                std::vector<std::uint8_t> bytes(random() % (round % 4 == 0 ? 3 : 400));
+                for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % (round % 2 ? 256 : 4));
+                profile->Write(kApp, key, bytes.data(), bytes.size());
+            }
+            ASSERT_TRUE(profile->Save());
         }
         ClearCostTables();
         LoadCostFile();
@@ -306,6 +314,40 @@ TEST_F(CostTablesTest, StoredFieldsGetThePlaceholder) {
     EXPECT_EQ(ProviderTable.records[0].field[1], ".");
     EXPECT_EQ(ProviderTable.records[2].field[0], "old2.0");
     EXPECT_EQ(ProviderTable.names[0], "old provider 0");
+}
+
+// A stand-in for the providers page, in a module of its own so that the
+// program's resources are never replaced.
+constexpr int kTestModule = 51;
+MRESULT PageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
+const ControlResource kPageControls[] = {{WC_LISTBOX, 3050, "", 5, 5, 90, 60, WS_VISIBLE}};
+const DialogResource kPages[] = {{3049, "Providers", 0, 0, 100, 70, 0, 0, nullptr, kPageControls, 1}};
+
+TEST_F(CostTablesTest, ChangesGoToTheProviderSelectedOnTheProvidersPage) {
+    kit::test::EnsureGui();
+    GuiRegisterDialogs(kPages, 1, kTestModule);
+    ProvidersPage.Set(kTestModule, 3049, "Dialog", PageProc);
+    ASSERT_NE(ProvidersPage.Load(GuiDesktopWindow()), 0);
+    _WINDOW list;
+    list.Set(ProvidersPage, 3050);
+    ProviderTable.lastIndex = 2;
+    for (int p = 0; p <= 2; ++p) list.InsertItem(ProviderTable.names[p]);
+
+    SetProviderRecordField(5, "none selected");
+    for (int p = 0; p <= 2; ++p) EXPECT_EQ(ProviderTable.records[p].field[5], String("old" + std::to_string(p) + ".5"));
+
+    list.SetProperty(KIT_PROP_SELECTED, 1);
+    SetProviderRecordField(5, "");
+    SetProviderRecordField(66, "15");
+    EXPECT_EQ(ProviderTable.records[1].field[5], ".");
+    EXPECT_EQ(ProviderTable.records[1].field[66], "15");
+    list.SetProperty(KIT_PROP_SELECTED, 2);
+    SetProviderRecordField(5, ".07");
+    EXPECT_EQ(ProviderTable.records[2].field[5], ".07");
+    EXPECT_EQ(ProviderTable.records[0].field[5], "old0.5");
+    ProvidersPage.Unload();
 }
 
 TEST_F(CostTablesTest, SelectedProviderNeedsTheProvidersPage) {
