@@ -21,10 +21,21 @@ constexpr std::int32_t kNoonSeconds = 43200;
 
 char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Byte for byte anywhere in text. Messages are short and lines rarely hold
+// their first byte often, so a scan for that byte beats a general search.
 bool Occurs(std::string_view text, std::string_view pattern) {
     if (pattern.empty()) return true;
     if (pattern.size() > text.size()) return false;
-    return memmem(text.data(), text.size(), pattern.data(), pattern.size()) != nullptr;
+    const char first = pattern[0];
+    const char* at = text.data();
+    const char* const last = text.data() + (text.size() - pattern.size());
+    while (at <= last) {
+        at = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr) return false;
+        if (std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0) return true;
+        ++at;
+    }
+    return false;
 }
 
 bool Occurs(const String& line, const String& message) { return Occurs(line.View(), message.View()); }
