@@ -28,7 +28,7 @@ struct BenchLog {
     std::string path;
     bool generated = false;
     std::int64_t lines = 0;
-    DateValue lastDate = 0.0;
+    double megabytes = 0.0;
     double bareSeconds = 0.0;  // best of several bare counts
 
     ~BenchLog() {
@@ -75,9 +75,9 @@ const BenchLog& Log() {
             GeneratedLog result;
             if (!GenerateLog(String(made.path), options, &result)) std::abort();
             made.generated = true;
-            made.lastDate = result.lastDate;
         }
         made.lines = CountLines(made.path);
+        made.megabytes = static_cast<double>(fs::file_size(made.path)) / 1e6;
         made.bareSeconds = 1e30;
         for (int i = 0; i < 5; ++i) {
             double s = Seconds([](const BenchLog& l) { benchmark::DoNotOptimize(CountLines(l.path)); }, made);
@@ -99,6 +99,7 @@ void Report(benchmark::State& state, const BenchLog& log, double seconds, int re
     state.counters["lines_per_s"] = static_cast<double>(log.lines) / perRead;
     state.counters["bare_lines_per_s"] = static_cast<double>(log.lines) / log.bareSeconds;
     state.counters["x_bare_time"] = perRead / log.bareSeconds;
+    state.counters["log_MB"] = log.megabytes;
 }
 
 // The bare count alone, for reference.
