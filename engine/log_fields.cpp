@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/display_texts.h"
 #include "engine/report_format.h"
@@ -78,6 +79,23 @@ std::ptrdiff_t FindOccurrence(std::string_view line, std::string_view marker, in
     return FindAt(line, marker, s);
 }
 
+// A coordinate's number truncated to 16 bits, without a double for the
+// usual whole numbers.
+std::int16_t CoordinateNumber(std::string_view text) {
+    if (text.empty()) return 0;
+    const char c0 = text[0];
+    if (IsDigit(c0)) {
+        long value = 0;
+        std::size_t i = 0;
+        while (i < text.size() && i < 5 && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
+        if (i == text.size() || (!IsDigit(text[i]) && text[i] != '.' && text[i] != 'e' && text[i] != 'E'))
+            return static_cast<std::int16_t>(value > 32767 ? 32767 : value);
+    } else if (c0 != '+' && c0 != '-' && c0 != '.' && c0 != ' ' && c0 != '\t') {
+        return 0;  // a marker text
+    }
+    return TruncateToShort(GuiVal(text));
+}
+
 struct Marker {
     std::string_view text;
     int occurrence = 1;
@@ -91,12 +109,12 @@ Marker SplitMarker(std::string_view coordinate) {
         // The offset runs to the character before the last one (the "}").
         const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(coordinate.size()) - 2 -
                                       static_cast<std::ptrdiff_t>(brace);
-        if (length > 0) marker.offset = TruncateToShort(NumberOf(coordinate.substr(brace + 1, length)));
+        if (length > 0) marker.offset = CoordinateNumber(coordinate.substr(brace + 1, length));
         coordinate = coordinate.substr(0, brace);
     }
     const std::size_t hash = coordinate.find("@#");
     if (hash != std::string_view::npos) {
-        marker.occurrence = TruncateToShort(NumberOf(coordinate.substr(hash + 2)));
+        marker.occurrence = CoordinateNumber(coordinate.substr(hash + 2));
         coordinate = coordinate.substr(0, hash);
     }
     marker.text = coordinate;
@@ -116,7 +134,7 @@ std::string_view ColumnRange(std::string_view line, long long first, long long l
 
 std::string_view FieldOf(std::string_view first, std::string_view last, std::string_view line) {
     long long from;
-    if (const std::int16_t column = TruncateToShort(NumberOf(first)); column != 0) {
+    if (const std::int16_t column = CoordinateNumber(first); column != 0) {
         from = column;
     } else {
         const Marker marker = SplitMarker(first);
@@ -124,7 +142,7 @@ std::string_view FieldOf(std::string_view first, std::string_view last, std::str
         from = static_cast<long long>(at) + static_cast<long long>(marker.text.size()) + marker.offset + 1;
     }
     long long to;
-    if (const std::int16_t column = TruncateToShort(NumberOf(last)); column != 0) {
+    if (const std::int16_t column = CoordinateNumber(last); column != 0) {
         to = column;
     } else {
         const Marker marker = SplitMarker(last);
@@ -142,16 +160,30 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // ZeroPad's layout to width 2, appended to out.
-void AppendPadded2(String& out, std::string_view text) {
+void AppendPadded2(std::string& out, std::string_view text) {
     text = Trimmed(text);
-    for (std::size_t i = text.size(); i < 2; ++i) out += '0';
+    if (text.size() < 2) out.append(2 - text.size(), '0');
     out += text;
 }
 
-constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<const char*, 13> kMonthNumbers = {"00", "01", "02", "03", "04", "05", "06",
-                                                       "07", "08", "09", "10", "11", "12"};
+// The before text, the field and the after text: the field itself when
+// there is neither, else put together in scratch.
+std::string_view FieldText(std::string_view first, std::string_view last, std::string_view before,
+                           std::string_view after, std::string_view line, std::string& scratch) {
+    const std::string_view field = FieldOf(first, last, line);
+    if (before.empty() && after.empty()) return field;
+    scratch.assign(before);
+    scratch += field;
+    scratch += after;
+    return scratch;
+}
+
+using namespace std::string_view_literals;
+constexpr std::array<std::string_view, 12> kMonths = {"JAN"sv, "FEB"sv, "MAR"sv, "APR"sv, "MAY"sv, "JUN"sv,
+                                                      "JUL"sv, "AUG"sv, "SEP"sv, "OCT"sv, "NOV"sv, "DEC"sv};
+constexpr std::array<std::string_view, 13> kMonthNumbers = {"00"sv, "01"sv, "02"sv, "03"sv, "04"sv,
+                                                            "05"sv, "06"sv, "07"sv, "08"sv, "09"sv,
+                                                            "10"sv, "11"sv, "12"sv};
 
 int MonthIndex(std::string_view text) {
     if (text.size() < 3) return 0;
@@ -170,6 +202,10 @@ int MonthIndex(std::string_view text) {
 void ExtractField(std::string_view first, std::string_view last, std::string_view before,
                   std::string_view after, std::string_view line, String& result) {
     const std::string_view field = FieldOf(first, last, line);
+    if (before.empty() && after.empty()) {
+        result.Assign(field);
+        return;
+    }
     result.Assign(before);
     result += field;
     result += after;
@@ -183,23 +219,32 @@ String ExtractField(const String& first, const String& last, const String& befor
 }
 
 void ExtractLineDate(std::string_view line, String& result) {
-    thread_local String month, day, year;
+    // One look-up of the thread's scratch texts; they are used only when a
+    // field has a before or after text, or the date is long.
+    thread_local struct {
+        std::string month, day, year, date;
+    } scratch;
+    auto& own = scratch;
     const ReportFormatRecord& f = ReportFormat;
-    ExtractField(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(), f.monthcorE.View(), line, month);
-    ExtractField(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View(), line, day);
-    ExtractField(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line, year);
-    std::string_view monthText = month.View();
-    if (monthText.size() > 2) monthText = kMonthNumbers[MonthIndex(monthText)];
-    if (NumberOf(monthText) == 0.0 || NumberOf(day.View()) == 0.0 || NumberOf(year.View()) == 0.0) {
-        result.Assign("00/00/00");
+    std::string_view month = FieldText(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(),
+                                       f.monthcorE.View(), line, own.month);
+    const std::string_view day =
+        FieldText(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View(), line, own.day);
+    const std::string_view year =
+        FieldText(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line, own.year);
+    if (month.size() > 2) month = kMonthNumbers[static_cast<std::size_t>(MonthIndex(month))];
+    if (NumberOf(month) == 0.0 || NumberOf(day) == 0.0 || NumberOf(year) == 0.0) {
+        result.Assign("00/00/00"sv);
         return;
     }
-    result.Assign({});
-    AppendPadded2(result, day.View());
-    result += '/';
-    AppendPadded2(result, monthText);
-    result += '/';
-    AppendPadded2(result, year.View());
+    std::string& date = own.date;
+    date.clear();
+    AppendPadded2(date, day);
+    date += '/';
+    AppendPadded2(date, month);
+    date += '/';
+    AppendPadded2(date, year);
+    result.Assign(date);
 }
 
 String ExtractLineDate(const String& line) {
@@ -208,7 +253,7 @@ String ExtractLineDate(const String& line) {
     return result;
 }
 
-String MonthNumber(const String& text) { return String(kMonthNumbers[MonthIndex(text.View())]); }
+String MonthNumber(const String& text) { return String(kMonthNumbers[static_cast<std::size_t>(MonthIndex(text.View()))]); }
 
 std::int32_t TimeToSeconds(std::string_view text) {
     const std::ptrdiff_t i = FindAt(text, ":", 0);
