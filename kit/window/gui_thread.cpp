@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "kit/app.h"
 #include "kit/thread.h"
@@ -28,13 +29,18 @@ namespace {
 // A call waiting for the GUI thread. The caller owns it and waits on done.
 struct SentCall {
     std::function<void()> fn;
-    bool done = false;
+    std::atomic<bool> done{false};
 };
+
+// A call and its answer usually follow each other within microseconds:
+// both sides look a little while before they sleep.
+constexpr int kSpinRounds = 200;
 
 struct GuiState {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<SentCall*> sent;
+    std::atomic<int> pending{0};
     bool running = false;  // GUI thread serving calls
     QObject* dispatcher = nullptr;
     std::unique_ptr<QApplication> ownApp;
@@ -58,24 +64,29 @@ void DrainSentCalls() {
             if (s.sent.empty()) return;
             call = s.sent.front();
             s.sent.pop_front();
+            s.pending.fetch_sub(1);
         }
         call->fn();
         {
             std::lock_guard lock(s.mutex);
-            call->done = true;
+            call->done.store(true);
         }
         s.changed.notify_all();
     }
 }
 
+// Serves sent calls for the whole slice: a worker that sends call after
+// call (filling a list) is not held up between them.
 void WaitPump(int milliseconds) {
     GuiState& s = State();
-    {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        DrainSentCalls();
+        for (int i = 0; i < kSpinRounds && s.pending.load() == 0; ++i) std::this_thread::yield();
+        if (s.pending.load() != 0) continue;
         std::unique_lock lock(s.mutex);
-        if (s.sent.empty())
-            s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !s.sent.empty(); });
+        if (!s.changed.wait_until(lock, deadline, [&] { return !s.sent.empty(); })) return;
     }
-    DrainSentCalls();
 }
 
 std::atomic<bool> ending{false};
@@ -110,20 +121,24 @@ void RunOnGuiThread(const std::function<void()>& fn) {
         fn();
         return;
     }
-    SentCall call{fn};
+    SentCall call;
+    call.fn = fn;
     {
         std::lock_guard lock(s.mutex);
         s.sent.push_back(&call);
+        s.pending.fetch_add(1);
     }
     s.changed.notify_all();
     QMetaObject::invokeMethod(s.dispatcher, [] { DrainSentCalls(); }, Qt::QueuedConnection);
+    for (int i = 0; i < kSpinRounds && !call.done.load(); ++i) std::this_thread::yield();
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return call.done || !s.running; });
-    if (!call.done) {
+    s.changed.wait(lock, [&] { return call.done.load() || !s.running; });
+    if (!call.done.load()) {
         // The GUI has ended: the call is dropped.
         for (auto it = s.sent.begin(); it != s.sent.end(); ++it)
             if (*it == &call) {
                 s.sent.erase(it);
+                s.pending.fetch_sub(1);
                 break;
             }
     }
