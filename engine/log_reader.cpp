@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -45,9 +46,11 @@ struct ReaderQueue {
     std::set<std::uint64_t> abandoned;  // tickets whose thread did not start
     bool busy = false;
 };
+// Never destroyed: reader threads may still wait on it while the process
+// exits, and destroying a condition variable with waiters blocks.
 ReaderQueue& Queue() {
-    static ReaderQueue queue;
-    return queue;
+    static ReaderQueue* const queue = std::make_unique<ReaderQueue>().release();
+    return *queue;
 }
 
 void AdvanceQueue(ReaderQueue& queue) {
