@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,14 +38,14 @@ struct HandOver {
     String totalTime;
     DateValue lastConnect;
     std::uint32_t days;
-    bool watchedThreadEnded;
+    int watchedThreadsEnded;
 };
 
 std::mutex handOverMutex;
 std::vector<HandOver> handOvers;
 FormatFileRecord theRecord{7};
 String lastFoundPath;
-const Thread* watchedThread = nullptr;
+std::vector<const Thread*> watchedThreads;
 
 FormatFileRecord* FindRecord(const String& path) {
     std::lock_guard lock(handOverMutex);
@@ -52,12 +53,29 @@ FormatFileRecord* FindRecord(const String& path) {
     return &theRecord;
 }
 
+// While closed, a hand-over waits: the reader that makes it has not ended.
+std::mutex gateMutex;
+std::condition_variable gateChanged;
+bool gateOpen = true;
+void SetGate(bool open) {
+    {
+        std::lock_guard lock(gateMutex);
+        gateOpen = open;
+    }
+    gateChanged.notify_all();
+}
+
 void UpdateRecord(FormatFileRecord* record, const String& icon, const String& text, const String& total,
                   DateValue date, std::uint32_t days) {
+    {
+        std::unique_lock gate(gateMutex);
+        gateChanged.wait(gate, [] { return gateOpen; });
+    }
     std::lock_guard lock(handOverMutex);
     EXPECT_EQ(record, &theRecord);
-    handOvers.push_back({lastFoundPath, icon, text, total, date, days,
-                         watchedThread != nullptr && watchedThread->HasEnded()});
+    int ended = 0;
+    for (const Thread* thread : watchedThreads) ended += thread->HasEnded() ? 1 : 0;
+    handOvers.push_back({lastFoundPath, icon, text, total, date, days, ended});
 }
 
 std::vector<HandOver> HandOvers() {
@@ -488,13 +506,13 @@ TEST_F(LongLogTest, NewReadBeginsAfterTheOlderHasStopped) {
     RecordStatusTexts(true);
 
     Thread older = StartLogReader(0, 1, 0);
-    watchedThread = &older;
+    watchedThreads = {&older};
     WaitForProgress();
     Thread newer = StartLogReader(0, 1, 0);  // returns at once
     EXPECT_FALSE(older.HasEnded());
     newer.Wait();
     older.Wait();
-    watchedThread = nullptr;
+    watchedThreads.clear();
 
     std::vector<HandOver> h = HandOvers();
     ASSERT_EQ(h.size(), 3u);
@@ -502,7 +520,33 @@ TEST_F(LongLogTest, NewReadBeginsAfterTheOlderHasStopped) {
     EXPECT_EQ(h[2].totalTime, fullTotal);  // the newer one read everything
     // The older thread ends only after the newer read, so that whoever
     // hears of its end cannot stop the newer one.
-    EXPECT_FALSE(h[2].watchedThreadEnded);
+    EXPECT_EQ(h[2].watchedThreadsEnded, 0);
+    EXPECT_EQ(LogReadPendingFlag, 0);
+}
+
+TEST_F(LongLogTest, QueuedReadOvertakenByANewerOneReadsNothing) {
+    Read();
+    const String fullTotal = HandOvers().back().totalTime;
+    RecordStatusTexts(true);
+
+    SetGate(false);  // the first reader cannot end before the third is asked for
+    Thread first = StartLogReader(0, 1, 0);
+    WaitForProgress();
+    Thread second = StartLogReader(0, 1, 0);
+    Thread third = StartLogReader(0, 1, 0);
+    watchedThreads = {&first, &second};
+    SetGate(true);
+    third.Wait();
+    second.Wait();
+    first.Wait();
+    watchedThreads.clear();
+
+    std::vector<HandOver> h = HandOvers();
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_NE(h[1].totalTime, fullTotal);
+    EXPECT_EQ(h[2].totalTime, "0000:00:00");  // stopped before its first line
+    EXPECT_EQ(h[3].totalTime, fullTotal);
+    EXPECT_EQ(h[3].watchedThreadsEnded, 0);
     EXPECT_EQ(LogReadPendingFlag, 0);
 }
 
