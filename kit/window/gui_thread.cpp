@@ -41,6 +41,7 @@ struct GuiState {
     std::condition_variable changed;
     std::deque<SentCall*> sent;
     std::atomic<int> pending{0};
+    std::atomic<bool> started{false};
     bool running = false;  // GUI thread serving calls
     QObject* dispatcher = nullptr;
     std::unique_ptr<QApplication> ownApp;
@@ -117,8 +118,15 @@ bool GuiReady() {
 
 void RunOnGuiThread(const std::function<void()>& fn) {
     GuiState& s = State();
-    if (IsGuiThread() || !GuiReady()) {
+    if (IsGuiThread()) {
         fn();
+        return;
+    }
+    if (!GuiReady()) {
+        // Before the GUI starts no widget exists and the call touches none;
+        // after it has ended a late worker's call is dropped, as no widget
+        // may be touched from another thread.
+        if (!s.started.load()) fn();
         return;
     }
     SentCall call;
@@ -171,6 +179,7 @@ int GuiInitWindows(_APPINFO* app) {
         if (s.dispatcher == nullptr) s.dispatcher = new QObject(QApplication::instance());
         s.running = true;
     }
+    s.started.store(true);
     kit::SetWaitPumpHook(&WaitPump);
     kit::SetThreadEndedHook(&ThreadEnded);
     kit::InstallQtMessageBackend();

@@ -74,7 +74,10 @@ public:
         // A mnemonic on a label moves the focus to the control after it.
         if (!text_.Contains("~")) return;
         QWidget* next = label_->nextInFocusChain();
-        if (next != nullptr && next != label_) label_->setBuddy(next);
+        if (next != nullptr && next != label_ && next->focusPolicy() != Qt::NoFocus)
+            label_->setBuddy(next);
+        else
+            label_->setText(ToQt(text_).remove(u'~'));  // nothing to take the focus
     }
 
 protected:
@@ -538,7 +541,8 @@ void GroupRadioButtons(HostWidget* host) {
     QButtonGroup* group = nullptr;
     for (const auto& control : host->Controls()) {
         auto* check = dynamic_cast<CheckControl*>(control.get());
-        bool radio = check != nullptr && check->IsRadio();
+        // Manual radio buttons change only when the program sets them.
+        bool radio = check != nullptr && check->IsRadio() && (check->ResourceStyle() & 0x0F) == BS_AUTORADIOBUTTON;
         if (!radio) {
             group = nullptr;
             continue;

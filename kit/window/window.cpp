@@ -208,7 +208,7 @@ void HostWidget::resizeEvent(QResizeEvent*) {
     swp[0].fl = SWP_SIZE;
     swp[0].cx = width();
     swp[0].cy = height();
-    swp[0].x = isWindow() ? x() : x();
+    swp[0].x = x();
     swp[0].y = BottomLeftY(this);
     swp[0].hwnd = handle_;
     swp[1] = swp[0];

@@ -75,7 +75,8 @@ inline constexpr int kListBoxMaxItems = 32767;
 // One control of a dialog. parentId names a control of the same dialog
 // that holds this one (0: the dialog's client); x and y are then relative
 // to that control. data is class-specific control data: the text limit of
-// an entry field ("32"), the interval of a timer ("4000"), free otherwise.
+// an entry field ("32"; without it 32767), the interval of a timer
+// ("4000"), free otherwise.
 struct ControlResource {
     const char* className;
     int id;
