@@ -351,7 +351,19 @@ int LoadWindow(_WINDOW::Impl* w, const _WINDOW& parent) {
     }
     auto host = std::make_unique<HostWidget>(w, resource, parentWidget);
     bool frame = w->kind.Upper() == "FRAME";
-    if (!child) host->setWindowFlags(frame || parentWidget == nullptr ? Qt::Window : Qt::Dialog);
+    if (!child) {
+        Qt::WindowFlags flags = frame || parentWidget == nullptr ? Qt::Window : Qt::Dialog;
+        unsigned long fcf = resource->frameFlags;
+        if (fcf != 0) {
+            // The frame controls the resource names, and no others.
+            flags |= Qt::CustomizeWindowHint;
+            if (fcf & (FCF_TITLEBAR | FCF_SYSMENU)) flags |= Qt::WindowTitleHint;
+            if (fcf & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (fcf & FCF_MINBUTTON) flags |= Qt::WindowMinimizeButtonHint;
+            if ((fcf & FCF_MAXBUTTON) && (fcf & FCF_SIZEBORDER)) flags |= Qt::WindowMaximizeButtonHint;
+        }
+        host->setWindowFlags(flags);
+    }
     HWND handle = NewHandle();
     host->SetHandle(handle);
     host->fontName = String(resource->font != nullptr ? resource->font : "");
