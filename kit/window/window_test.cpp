@@ -350,6 +350,18 @@ TEST(DialogPicture, SavesAPng) {
     kit::test::ProcessEvents();
     EXPECT_TRUE(kit::test::SavePicture(dialog, "window_dialog.png"));
     dialog.Unload();
+
+    _WINDOW frame, summary, status;
+    frame.Set(0, kFrame, "Frame", FrameWindowProc);
+    ASSERT_NE(frame.Load(GuiDesktopWindow()), 0);
+    summary.Set(frame, 3264);
+    status.Set(frame, 3013);
+    summary.InsertItem("Provider      Connections   Time");
+    status.SetProperty(KIT_PROP_TEXT, "Reading log");
+    frame.Activate();
+    kit::test::ProcessEvents();
+    EXPECT_TRUE(kit::test::SavePicture(frame, "window_frame.png"));
+    frame.Unload();
 }
 
 }  // namespace
