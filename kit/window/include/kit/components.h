@@ -37,7 +37,8 @@ bool GuiRegisterToolBar(HAB anchor);
 bool GuiRegisterPicButton(HAB anchor);
 bool GuiRegisterXEntryField(HAB anchor);
 // Window procedures of the graph and timer classes (for WinRegisterClass);
-// messages to a graph or timer handle reach the control through them.
+// calling one enters its class; they answer 0 (the controls themselves
+// handle what is sent to their handles).
 MRESULT GuiGraphWndProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 MRESULT GuiTimerWndProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 // All of the above at once.
@@ -178,8 +179,9 @@ bool CnrFieldIsSet(const _WINDOW& container, PRECORDCORE record, PFIELDINFO colu
 void CnrRefreshRecord(const _WINDOW& container, PRECORDCORE record);
 // Removes and frees every record, then refreshes.
 void CnrFreeAllRecords(const _WINDOW& container);
-// Records in order: first (nullptr: none) and the next one after record.
+// Inserted records in order: the first (nullptr: none) and the one after record.
 PRECORDCORE CnrFirstRecord(const _WINDOW& container);
+PRECORDCORE CnrNextRecord(const _WINDOW& container, PRECORDCORE record);
 int CnrRecordCount(const _WINDOW& container);
 // The first record, searched from the first one, whose pszText begins with
 // prefix (case-sensitive); nullptr when none.
@@ -196,7 +198,8 @@ inline PRECORDCORE CnrRecordOf(long property) { return reinterpret_cast<PRECORDC
 // cursor (PRECORDCORE, nullptr when none). CN_REALLOCPSZ with mp2 =
 // CNREDITDATA* when an in-place edit (Alt + click on a text field) ends with
 // a text longer than the field held: a non-zero answer lets the new text in;
-// CnrDefaultReallocPsz is the kit's standard answer.
+// CnrDefaultReallocPsz is the kit's standard answer. (In-place editing is
+// not offered yet, so CN_REALLOCPSZ is not sent.)
 struct CNREDITDATA {
     HWND hwndCnr = 0;
     PRECORDCORE pRecord = nullptr;
