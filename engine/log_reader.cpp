@@ -206,8 +206,9 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
     DateValue lineDate = 0.0;
     bool pastEnd = false;
     do {
-        for (String& entry : block_) entry.Assign(kUnfilled);
-        file.ReadTextLines(block_.data(), kLogBlockLines);
+        // The entries the read leaves alone become "^" (the others are overwritten).
+        for (int i = file.ReadTextLines(block_.data(), kLogBlockLines); i < kLogBlockLines; ++i)
+            block_[static_cast<std::size_t>(i)].Assign(kUnfilled);
         status_.Show(ProgressText(file.FilePosition(), size));
 
         if (block_[kLogBlockLines - 1].View() != kUnfilled && BlockEndsBefore(window.start)) continue;
@@ -218,9 +219,10 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
             if (std::memchr(line.c_str(), '\t', static_cast<std::size_t>(line.Length())) != nullptr)
                 ExpandTabsInPlace(line);
             lineDate = LineDate(line.View());
-            std::int32_t time = LineTime(line.View());
             if (lineDate > window.end) break;
-            if (lineDate >= window.start && time >= window.earliest && time <= window.latest)
+            if (lineDate < window.start) continue;  // its time is of no use
+            std::int32_t time = LineTime(line.View());
+            if (time >= window.earliest && time <= window.latest)
                 InterpretLogLine(lineDate, time, line, window.multiplier);
         }
         for (String& entry : block_) {
