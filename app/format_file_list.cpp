@@ -20,6 +20,8 @@
 #include "kit/files.h"
 #include "kit/messages.h"
 
+std::atomic<int> FormatFileListRuns{0};
+
 namespace {
 
 enum Column { kIconColumn, kFileColumn, kTotalTimeColumn, kLastConnectColumn, kDaysColumn, kColumnCount };
@@ -130,7 +132,14 @@ Image LoadIconImage(const String& name) {
     return GuiProgramIcon();
 }
 
+namespace {
+struct CountRun {
+    ~CountRun() { ++FormatFileListRuns; }
+};
+}  // namespace
+
 void FillFormatFileList() {
+    const CountRun counted;
     const String keptFile = CurrentFormatFile;
     const String keptName = StatusFieldText(STATUS_FIELD_FILE);
     const String keptMessage = StatusFieldText(STATUS_FIELD_TEXT);

@@ -2,6 +2,8 @@
 // of the current directory, with the statistics of its log.
 #pragma once
 
+#include <atomic>
+
 #include "kit/image.h"
 #include "kit/string.h"
 #include "kit/window.h"
@@ -19,6 +21,8 @@ void MarkCurrentFormatFile();
 Image LoadIconImage(const String& name);
 // Thread body: lists every *.CFG file of the current directory.
 void FillFormatFileList();
+// How many runs of FillFormatFileList have ended (for those who wait on one).
+extern std::atomic<int> FormatFileListRuns;
 // File > Delete.
 void DeleteFormatFile();
 // Installs the list as the engine's statistics hand-over.

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +40,19 @@ namespace {
 
 const fs::path kSource = QV_SOURCE_DIR;
 
+// Serves the GUI thread until done() holds; false when it never does
+// (given up after a minute, a safeguard only).
+template <typename Predicate>
+bool WaitUntil(Predicate done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        QApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 String FieldText(int id) {
     _WINDOW field;
     field.Set(MainWindow, id);
@@ -64,6 +79,20 @@ _WINDOW& Container() {
     static _WINDOW container;
     container.Set(FormatFilesPage, ids::kFormatFileList);
     return container;
+}
+
+// The detail report, built last, ends with the same totals block as the
+// summary report.
+bool ReportsComplete() {
+    const int summaryLines = ListCount(SummaryPage);
+    const int detailLines = ListCount(DetailPage);
+    if (summaryLines < 6 || detailLines < 6) return false;
+    _WINDOW summary, detail;
+    summary.Set(SummaryPage, ids::kReportList);
+    detail.Set(DetailPage, ids::kReportList);
+    for (int back = 1; back <= 6; ++back)
+        if (summary.GetItemText(summaryLines - back) != detail.GetItemText(detailLines - back)) return false;
+    return true;
 }
 
 QAction* MenuAction(int id) {
@@ -111,7 +140,7 @@ protected:
         GuiSaveCmdLine(argc, argv);
         MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
         ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
-        ASSERT_TRUE(kit::test::ProcessEventsUntil([] { return FirstShowFlag == 0; }));
+        ASSERT_TRUE(WaitUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; }));
         kit::test::ProcessEvents();
     }
 
@@ -137,9 +166,7 @@ protected:
         CnrSetEmphasis(Container(), reinterpret_cast<RECORDCORE*>(record), CRA_SELECTED, true);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_TRUE(kit::test::ProcessEventsUntil(
-            [] { return ListCount(DetailPage) > 0 && ListCount(SummaryPage) > 0; }));
-        kit::test::ProcessEvents(20);
+        ASSERT_TRUE(WaitUntil(ReportsComplete));
     }
 
     // Pictures of the window go where QV_SHOTS_DIR names, when it does.
@@ -532,7 +559,7 @@ TEST_F(QuorvantTest, DeletingTheFormatInUse) {
     hook_.AnswerNextBox(MBID_YES);
     DeleteFormatFile();
     EXPECT_FALSE(fs::exists("TERMLINK.CFG"));
-    ASSERT_TRUE(kit::test::ProcessEventsUntil([] { return CnrRecordCount(Container()) == 0 && EventTable.lastIndex == -1; }));
+    ASSERT_TRUE(WaitUntil([] { return CnrRecordCount(Container()) == 0 && EventTable.lastIndex == -1; }));
 }
 
 TEST_F(QuorvantTest, ListWithoutStatisticsAndPrefixSearch) {
@@ -544,7 +571,7 @@ TEST_F(QuorvantTest, ListWithoutStatisticsAndPrefixSearch) {
     Start();
     Preferences.LoadFileStatistics = 0;
     Thread filler = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
-    ASSERT_TRUE(kit::test::ProcessEventsUntil([&] { return filler.HasEnded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return filler.HasEnded(); }));
     ASSERT_EQ(CnrRecordCount(Container()), 3);
     for (RECORDCORE* record = CnrFirstRecord(Container()); record != nullptr; record = record->preccNextRecord) {
         EXPECT_EQ(CnrFieldText(Container(), record, FormatFileColumn(2)), String("0000:00:00"));
