@@ -29,36 +29,51 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// 100000 lines of a generated TermLink log, read as the reader reads them.
-const std::vector<String>& Lines() {
-    static const std::vector<String> lines = [] {
+// 100000 lines of a generated TermLink log, back to back in one buffer as in
+// the reader's file buffer, walked in order.
+struct LogLines {
+    std::string text;
+    std::vector<std::string_view> lines;
+};
+
+const std::vector<std::string_view>& Lines() {
+    static const LogLines log = [] {
         const String path = String("/tmp/log_fields_bench_" + std::to_string(::getpid()) + ".log");
         LogGeneratorOptions options;
         options.lines = 100000;
         if (!GenerateLog(path, options)) std::abort();
-        std::vector<String> read;
+        LogLines read;
+        std::vector<std::size_t> ends;
         TextFile file;
         if (file.Open(path, TEXT_READ) != 0) std::abort();
         String line;
-        while (file.ReadTextLine(line)) read.push_back(line);
+        while (file.ReadTextLine(line)) {
+            read.text += line.View();
+            ends.push_back(read.text.size());
+        }
         file.Close();
         std::remove(path.c_str());
+        std::size_t begin = 0;
+        for (const std::size_t end : ends) {
+            read.lines.push_back(std::string_view(read.text).substr(begin, end - begin));
+            begin = end;
+        }
         UseGeneratedLogFormat(String("bench.log"));
         return read;
     }();
-    return lines;
+    return log.lines;
 }
 
 template <typename Body>
 void OverLines(benchmark::State& state, Body body) {
-    const std::vector<String>& lines = Lines();
+    const std::vector<std::string_view>& lines = Lines();
     String result;
     result.Reserve(256);
     std::size_t i = 0;
     long long lineCount = 0;
     const long long allocationsBefore = allocations.load();
     for (auto _ : state) {
-        body(lines[i].View(), result);
+        body(lines[i], result);
         benchmark::DoNotOptimize(result.c_str());
         if (++i == lines.size()) i = 0;
         ++lineCount;
@@ -87,7 +102,8 @@ BENCHMARK(BM_ExtractFieldByMarkerOccurrenceOffset);
 
 void BM_ExtractFieldReturningString(benchmark::State& state) {
     const String first = "13", last = "20", none = "";
-    const std::vector<String>& lines = Lines();
+    std::vector<String> lines;
+    for (const std::string_view line : Lines()) lines.emplace_back(line);
     std::size_t i = 0;
     long long lineCount = 0;
     const long long allocationsBefore = allocations.load();

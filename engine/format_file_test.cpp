@@ -170,7 +170,9 @@ TEST_F(FormatFileTest, ReadingIsLenient) {
                "*\n*anything\nprefsubgra = '0'\n\nx\n*logfile = 'no'\nlogfile = 'first'\n"
                "unknown = 'y'\nlogfile = 'second'\r\nfiltdatef = '01/02/97'");
     ReportFormat.connectmsg = "stale";
+    FormatModifiedFlag = 1;
     LoadFormatFile(PathOf("LF.CFG"));
+    EXPECT_EQ(FormatModifiedFlag, 1);  // loading leaves it alone
     EXPECT_EQ(ReportFormat.prefsubgra, 0);
     EXPECT_EQ(ReportFormat.logfile, String("second"));
     EXPECT_EQ(ReportFormat.filtdatef, String("01/02/97"));

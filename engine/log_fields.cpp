@@ -206,6 +206,18 @@ void ExtractField(std::string_view first, std::string_view last, std::string_vie
         result.Assign(field);
         return;
     }
+    const std::string_view own = result.View();
+    auto inside = [own](std::string_view text) {
+        return !text.empty() && text.data() < own.data() + own.size() && own.data() < text.data() + text.size();
+    };
+    if (inside(before) || inside(field) || inside(after)) {
+        // Parts of the result itself: put together apart first.
+        std::string joined;
+        joined.reserve(before.size() + field.size() + after.size());
+        joined.append(before).append(field).append(after);
+        result.Assign(joined);
+        return;
+    }
     result.Assign(before);
     result += field;
     result += after;

@@ -101,6 +101,13 @@ TEST(ExtractField, OutParameterKeepsItsBufferAndNullCountsAsEmpty) {
     EXPECT_FALSE(result.IsNull());
     EXPECT_EQ(result, String::Empty());
     EXPECT_EQ(ExtractField(String(), String(), String(), String(), String()), String::Empty());
+
+    // The line may be the result itself.
+    String line = "ABCDEFGHIJ";
+    ExtractField("3", "5", "<", ">", line.View(), line);
+    EXPECT_EQ(line, String("<CDE>"));
+    ExtractField("2", "4", line.View(), "", line.View(), line);
+    EXPECT_EQ(line, String("<CDE>CDE"));
 }
 
 TEST(TruncateToShort, TowardZeroAndStopsAtTheEnds) {
