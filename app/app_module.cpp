@@ -60,6 +60,27 @@ void ReadCommandLine() {
     if (!argument.IsNull() && FileExists(argument)) CurrentFormatFile = argument;
 }
 
+void CreateHelpInstance() {
+    _APPINFO& app = GuiAppInfo();
+    HELPINIT help;
+    help.cb = 44;
+    help.ulReturnCode = 0;
+    help.pszTutorialName = nullptr;
+    help.phtHelpTable = 0xFFFF0000u | 4000u;  // resource 4000 of the program
+    help.hmodHelpTableModule = 0;
+    help.hmodAccelActionBarModule = 0;
+    help.idAccelTable = 0;
+    help.idActionBar = 0;
+    const std::string title = app.title.Std();
+    const std::string library = app.helpFileName.Std();
+    help.pszHelpWindowTitle = title.c_str();
+    help.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    help.pszHelpLibraryName = library.c_str();
+    void* instance = WinCreateHelpInstance(static_cast<HAB>(app.anchorBlock), &help);
+    // Without help the program runs on; its help commands then do nothing.
+    app.helpInstance = help.ulReturnCode != 0 ? nullptr : instance;
+}
+
 int RunQuorvant(int argc, char** argv) {
     GuiInitApp("QUORVANT", "Quorvant");
     GuiSaveCmdLine(argc, argv);
@@ -71,22 +92,7 @@ int RunQuorvant(int argc, char** argv) {
         AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
         GuiInitDLLs();
 
-        HELPINIT help;
-        help.cb = 44;
-        help.ulReturnCode = 0;
-        help.pszTutorialName = nullptr;
-        help.phtHelpTable = 0xFFFF0000u | 4000u;
-        help.hmodHelpTableModule = 0;
-        help.hmodAccelActionBarModule = 0;
-        help.idAccelTable = 0;
-        help.idActionBar = 0;
-        const std::string title = app.title.Std();
-        const std::string library = app.helpFileName.Std();
-        help.pszHelpWindowTitle = title.c_str();
-        help.fShowPanelId = CMIC_HIDE_PANEL_ID;
-        help.pszHelpLibraryName = library.c_str();
-        void* instance = WinCreateHelpInstance(static_cast<HAB>(app.anchorBlock), &help);
-        app.helpInstance = help.ulReturnCode != 0 ? nullptr : instance;
+        CreateHelpInstance();
 
         MainWindow.Set(0, 3000, "Frame", MainWindowProc);
         if (MainWindow.Load(GuiDesktopWindow()) == 0) {

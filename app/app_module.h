@@ -16,5 +16,8 @@ public:
 // the current file when it exists.
 void ReadCommandLine();
 
+// The help instance on help table 4000 (none when it cannot be made).
+void CreateHelpInstance();
+
 // The whole program: what main runs (kept apart so tests can start it).
 int RunQuorvant(int argc, char** argv);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -35,6 +36,9 @@
 #include "kit/window/test_support.h"
 
 namespace fs = std::filesystem;
+
+// Readable failures.
+void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.Std() << '"'; }
 
 namespace {
 
@@ -107,7 +111,9 @@ protected:
     static void SetUpTestSuite() {
         kit::test::EnsureGui();
         GuiInitApp("QUORVANT", "Quorvant");
+        GuiAppInfo().helpFileName = (kSource / "app" / "QUORVANT.HLP").string();
         static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
+        CreateHelpInstance();
     }
 
     void SetUp() override {
@@ -584,6 +590,103 @@ TEST_F(QuorvantTest, ListWithoutStatisticsAndPrefixSearch) {
     EXPECT_EQ(FormatFileRecordName(a).Left(1), String("A"));
     EXPECT_FALSE(LoadIconImage("TERMLINK.BMP").IsNull());  // the program's icon
     EXPECT_FALSE(LoadIconImage("MISSING.ICO").IsNull());
+}
+
+TEST_F(QuorvantTest, CtrlLowerOOpensTheCurrentFormatAndF1ShowsTheContents) {
+    Start("TERMLINK.CFG");
+    QWidget* window = kit::test::WidgetOf(MainWindow);
+    window->activateWindow();
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil(ReportsComplete));
+    EXPECT_EQ(FieldText(ids::kFileNameField), String("TERMLINK"));
+
+    QTest::keyClick(window, Qt::Key_F1);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(kit::ShownHelpPanel(), String("contents"));
+}
+
+TEST_F(QuorvantTest, DefaultReportNoneLeavesThePageOnTop) {
+    Start();
+    Preferences.DefaultReport = 0;
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    OpenDemo();
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.criteria);
+    Preferences.DefaultReport = 3;
+    OnLogReaderEnded();
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.chart);
+    WaitUntil(ReportsComplete);
+}
+
+TEST_F(QuorvantTest, EscapeOnTheFilePageStopsTheWorkers) {
+    Start();
+    StopFlag = 0;
+    QWidget* list = Widget(FormatFilesPage, ids::kFormatFileList);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(StopFlag, 1);
+    EXPECT_TRUE(FormatFilesPage.IsLoaded());  // a page never closes
+}
+
+TEST_F(QuorvantTest, ChartOptionsKeepToTheRightEdge) {
+    Start();
+    for (long width : {600L, 900L}) {
+        SCOPED_TRACE(width);
+        MainWindow.SetProperty(KIT_PROP_WIDTH, width);
+        kit::test::ProcessEvents(10);
+        RECTL page;
+        _WINDOW notebook;
+        notebook.Set(MainWindow, ids::kReportNotebook);
+        page.xRight = notebook.GetProperty(KIT_PROP_WIDTH);
+        page.yTop = notebook.GetProperty(KIT_PROP_HEIGHT);
+        notebook.SendMsg(BKM_CALCPAGERECT, reinterpret_cast<MPARAM>(&page), 1);
+        const long w = page.xRight - page.xLeft;
+        const long h = page.yTop - page.yBottom;
+        const long groupX = Property(ChartPage, ids::kChartOptions, KIT_PROP_X);
+        EXPECT_EQ(groupX + Property(ChartPage, ids::kChartOptions, KIT_PROP_WIDTH), w - 10);
+        EXPECT_EQ(Property(ChartPage, ids::kChartDetail, KIT_PROP_X) + Property(ChartPage, ids::kChartDetail, KIT_PROP_WIDTH), w - 10);
+        const long graphX = Property(ChartPage, ids::kGraph, KIT_PROP_X);
+        EXPECT_EQ(graphX + Property(ChartPage, ids::kGraph, KIT_PROP_WIDTH), groupX - 10);
+        EXPECT_EQ(Property(ChartPage, ids::kGraph, KIT_PROP_Y) + Property(ChartPage, ids::kGraph, KIT_PROP_HEIGHT), h - 10);
+        EXPECT_EQ(Property(SummaryPage, ids::kReportList, KIT_PROP_WIDTH), w);
+    }
+}
+
+TEST_F(QuorvantTest, ProductInformationIsCentredAndOkClosesIt) {
+    Start();
+    long x = -1, y = -1, width = 0, height = 0;
+    QTimer::singleShot(0, [&] {
+        x = ProductInfoDialog.GetProperty(KIT_PROP_X);
+        y = ProductInfoDialog.GetProperty(KIT_PROP_Y);
+        width = ProductInfoDialog.GetProperty(KIT_PROP_WIDTH);
+        height = ProductInfoDialog.GetProperty(KIT_PROP_HEIGHT);
+        QTest::mouseClick(Widget(ProductInfoDialog, 1), Qt::LeftButton);
+    });
+    MainWindow.SendMsg(WM_COMMAND, MPFROM2SHORT(ids::kMenuProductInfo, 0), 0);
+    EXPECT_FALSE(ProductInfoDialog.IsLoaded());
+    EXPECT_EQ(x, GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH) / 2 - width / 2);
+    EXPECT_EQ(y, GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT) / 2 - height / 2);
+}
+
+TEST_F(QuorvantTest, ReportCommandsWithoutAReportPageSayWhy) {
+    Start();
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.chart));
+    SelectAllLines();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_EQ(hook_.Boxes()[0].id, 17);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.summary));
+    hook_.Clear();
+    _WINDOW list;
+    list.Set(SummaryPage, ids::kReportList);
+    list.ClearItems();
+    OpenPrintDialog();  // an empty report: a beep
+    ASSERT_EQ(hook_.Beeps().size(), 1u);
+    EXPECT_EQ(hook_.Beeps()[0].kind, 2);
+    EXPECT_TRUE(hook_.Boxes().empty());
 }
 
 }  // namespace
