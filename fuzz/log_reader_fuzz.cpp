@@ -17,7 +17,13 @@
 #include "kit/test_hook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/log_reader_fuzz_" + std::to_string(::getpid()) + ".log";
+    // The log of each input; removed when the fuzzer ends.
+    struct LogFile {
+        std::string path = "/tmp/log_reader_fuzz_" + std::to_string(::getpid()) + ".log";
+        ~LogFile() { std::remove(path.c_str()); }
+    };
+    static const LogFile logFile;
+    const std::string& path = logFile.path;
     static bool initialised = [] {
         InitAnalysisTables();
         return true;
