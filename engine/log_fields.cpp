@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -153,17 +154,19 @@ std::string_view FieldOf(std::string_view first, std::string_view last, std::str
 }
 
 std::string_view Trimmed(std::string_view text) {
-    const std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] == ' ') ++begin;
+    while (end > begin && text[end - 1] == ' ') --end;
+    return text.substr(begin, end - begin);
 }
 
-// ZeroPad's layout to width 2, appended to out.
-void AppendPadded2(std::string& out, std::string_view text) {
+// ZeroPad's layout to width 2, written at out; gives the end.
+char* PutPadded2(char* out, std::string_view text) {
     text = Trimmed(text);
-    if (text.size() < 2) out.append(2 - text.size(), '0');
-    out += text;
+    for (std::size_t i = text.size(); i < 2; ++i) *out++ = '0';
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // The before text, the field and the after text: the field itself when
@@ -185,15 +188,17 @@ constexpr std::array<std::string_view, 13> kMonthNumbers = {"00"sv, "01"sv, "02"
                                                             "05"sv, "06"sv, "07"sv, "08"sv, "09"sv,
                                                             "10"sv, "11"sv, "12"sv};
 
+constexpr std::uint32_t MonthKey(char a, char b, char c) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+}
+
 int MonthIndex(std::string_view text) {
     if (text.size() < 3) return 0;
-    char upper[3];
-    for (int i = 0; i < 3; ++i) {
-        const char c = text[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    for (int m = 0; m < 12; ++m)
-        if (std::string_view(upper, 3) == kMonths[m]) return m + 1;
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    const std::uint32_t key = MonthKey(upper(text[0]), upper(text[1]), upper(text[2]));
+    for (std::size_t m = 0; m < kMonths.size(); ++m)
+        if (key == MonthKey(kMonths[m][0], kMonths[m][1], kMonths[m][2])) return static_cast<int>(m) + 1;
     return 0;
 }
 
@@ -231,32 +236,40 @@ String ExtractField(const String& first, const String& last, const String& befor
 }
 
 void ExtractLineDate(std::string_view line, String& result) {
-    // One look-up of the thread's scratch texts; they are used only when a
-    // field has a before or after text, or the date is long.
-    thread_local struct {
-        std::string month, day, year, date;
-    } scratch;
-    auto& own = scratch;
     const ReportFormatRecord& f = ReportFormat;
-    std::string_view month = FieldText(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(),
-                                       f.monthcorE.View(), line, own.month);
-    const std::string_view day =
-        FieldText(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View(), line, own.day);
-    const std::string_view year =
-        FieldText(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line, own.year);
+    std::string_view month, day, year;
+    if (f.monthcorB.IsEmpty() && f.monthcorE.IsEmpty() && f.datecorB.IsEmpty() && f.datecorE.IsEmpty() &&
+        f.yearcorB.IsEmpty() && f.yearcorE.IsEmpty()) {
+        month = FieldOf(f.monthcor1.View(), f.monthcorL.View(), line);
+        day = FieldOf(f.datecor1.View(), f.datecorL.View(), line);
+        year = FieldOf(f.yearcor1.View(), f.yearcorL.View(), line);
+    } else {
+        thread_local struct {
+            std::string month, day, year;
+        } scratch;
+        auto& own = scratch;
+        month = FieldText(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(), f.monthcorE.View(), line,
+                          own.month);
+        day = FieldText(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View(), line, own.day);
+        year = FieldText(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line,
+                         own.year);
+    }
     if (month.size() > 2) month = kMonthNumbers[static_cast<std::size_t>(MonthIndex(month))];
     if (NumberOf(month) == 0.0 || NumberOf(day) == 0.0 || NumberOf(year) == 0.0) {
         result.Assign("00/00/00"sv);
         return;
     }
-    std::string& date = own.date;
-    date.clear();
-    AppendPadded2(date, day);
-    date += '/';
-    AppendPadded2(date, month);
-    date += '/';
-    AppendPadded2(date, year);
-    result.Assign(date);
+    const std::size_t length = std::max<std::size_t>(day.size(), 2) + std::max<std::size_t>(month.size(), 2) +
+                               std::max<std::size_t>(year.size(), 2) + 2;
+    char shortDate[64];
+    std::string longDate;
+    char* const begin = length <= sizeof shortDate ? shortDate : (longDate.resize(length), longDate.data());
+    char* out = PutPadded2(begin, day);
+    *out++ = '/';
+    out = PutPadded2(out, month);
+    *out++ = '/';
+    out = PutPadded2(out, year);
+    result.Assign(std::string_view(begin, static_cast<std::size_t>(out - begin)));
 }
 
 String ExtractLineDate(const String& line) {
