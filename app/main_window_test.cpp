@@ -13,6 +13,8 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <unistd.h>
 
@@ -687,6 +689,92 @@ TEST_F(QuorvantTest, ReportCommandsWithoutAReportPageSayWhy) {
     ASSERT_EQ(hook_.Beeps().size(), 1u);
     EXPECT_EQ(hook_.Beeps()[0].kind, 2);
     EXPECT_TRUE(hook_.Boxes().empty());
+}
+
+TEST_F(QuorvantTest, SaveAsAsksBeforeOverwritingAndKeepsToCfgNames) {
+    Start();
+    OpenDemo();
+    // Cancelled: nothing.
+    hook_.AnswerNextFileDialog(String());
+    SaveFormatFileAs();
+    EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+    // An existing file, No to the question: nothing.
+    hook_.AnswerNextFileDialog("TERMLINK.CFG");
+    hook_.AnswerNextBox(MBID_NO);
+    const auto before = fs::last_write_time("TERMLINK.CFG");
+    SaveFormatFileAs();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_EQ(hook_.Boxes()[0].id, 16);
+    EXPECT_EQ(hook_.Boxes()[0].style, 0x4014);
+    EXPECT_EQ(hook_.Boxes()[0].title, String("File Exists"));
+    EXPECT_EQ(hook_.Boxes()[0].text, String("TERMLINK.CFG already exists.  Overwrite the file?"));
+    EXPECT_EQ(fs::last_write_time("TERMLINK.CFG"), before);
+    // Not a format file name: message 2, nothing written.
+    hook_.Clear();
+    hook_.AnswerNextFileDialog("NOTES.TXT");
+    SaveFormatFileAs();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_EQ(hook_.Boxes()[0].id, 2);
+    EXPECT_FALSE(fs::exists("NOTES.TXT"));
+    // A new name: saved there, and the list shows it.
+    hook_.AnswerNextFileDialog("COPY.CFG");
+    const int runs = FormatFileListRuns;
+    SaveFormatFileAs();
+    EXPECT_EQ(CurrentFormatFile, String("COPY.CFG"));
+    EXPECT_TRUE(fs::exists("COPY.CFG"));
+    EXPECT_EQ(FormatModifiedFlag, 0);
+    ASSERT_TRUE(WaitUntil([runs] { return FormatFileListRuns > runs; }));
+    EXPECT_EQ(CnrRecordCount(Container()), 2);
+    EXPECT_EQ(FieldText(ids::kFileNameField), String("COPY"));
+}
+
+TEST_F(QuorvantTest, NewAsksAboutChangesAndOpensNothingYet) {
+    Start();
+    FormatModifiedFlag = 1;
+    hook_.AnswerNextBox(MBID_CANCEL);
+    MainWindow.SendMsg(WM_COMMAND, MPFROM2SHORT(ids::kMenuNew, 0), 0);
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_EQ(FormatModifiedFlag, 1);
+    EXPECT_FALSE(CreateReportFormatDialog.IsLoaded());
+}
+
+TEST_F(QuorvantTest, OpenLastFileAtStartOpensTheRememberedFormat) {
+    // First run with the preference off: nothing opened.
+    Start();
+    EXPECT_EQ(EventTable.lastIndex, -1);
+    EXPECT_EQ(ReportFormat.logfile, String(""));
+    Preferences.OpenLastFile = 1;
+    CurrentFormatFile = "TERMLINK.CFG";
+    Stop();  // writes QUORVANT.INI
+    Start();
+    ASSERT_TRUE(WaitUntil(ReportsComplete));
+    EXPECT_EQ(FieldText(ids::kFileNameField), String("TERMLINK"));
+    EXPECT_EQ(ReportFormat.logfile, String("TERMLINK.LOG"));
+}
+
+TEST_F(QuorvantTest, AMissingLogIsReportedOncePerFormatAndGivesEmptyStatistics) {
+    {
+        std::ifstream in("TERMLINK.CFG", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("TERMLINK.LOG"), 12, "GONE.LOG");
+        std::ofstream("GONE.CFG", std::ios::binary) << text;
+    }
+    Start();
+    int missing = 0;
+    for (const kit::RecordedBox& box : hook_.Boxes()) missing += box.id == 9 ? 1 : 0;
+    EXPECT_EQ(missing, 1);
+    FormatFileRecord* gone = FindFormatFileRecord("GONE.CFG");
+    ASSERT_NE(gone, nullptr);
+    RECORDCORE* record = reinterpret_cast<RECORDCORE*>(gone);
+    EXPECT_EQ(CnrFieldText(Container(), record, FormatFileColumn(2)), String("0000:00:00"));
+    EXPECT_FALSE(CnrFieldIsSet(Container(), record, FormatFileColumn(3)));
+    EXPECT_EQ(CnrFieldNumber(Container(), record, FormatFileColumn(4)), 1u);
+    RECORDCORE* demo = reinterpret_cast<RECORDCORE*>(FindFormatFileRecord("TERMLINK.CFG"));
+    EXPECT_EQ(CnrFieldText(Container(), demo, FormatFileColumn(2)), String("0064:22:48"));
+    const CDATE last = CnrFieldDate(Container(), demo, FormatFileColumn(3));
+    EXPECT_EQ(last.day, 6);
+    EXPECT_EQ(last.month, 12);
+    EXPECT_EQ(last.year, 1996);
 }
 
 }  // namespace
