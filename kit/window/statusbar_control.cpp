@@ -1,0 +1,128 @@
+// GUISTATUSBAR and GUISTATUSFIELD: a bar along the bottom of a window and
+// the sunken text fields inside it.
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QResizeEvent>
+
+#include <vector>
+
+#include "kit/components.h"
+#include "window_internal.h"
+
+namespace kit {
+
+namespace {
+
+// The bar keeps the full width of its window when it was loaded that wide,
+// and its fields keep their share of the bar's width.
+class StatusBarWidget : public QFrame {
+public:
+    explicit StatusBarWidget(QWidget* parent) : QFrame(parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(1);
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void TakeLayout() {
+        baseWidth_ = width();
+        fields_.clear();
+        for (QObject* child : children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget != nullptr) fields_.push_back({widget, widget->geometry()});
+        }
+        QWidget* window = parentWidget();
+        spans_ = window != nullptr && x() == 0 && width() >= window->width() - 1;
+        if (window != nullptr) window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (spans_ && watched == parentWidget() && event->type() == QEvent::Resize)
+            resize(parentWidget()->width(), height());
+        return false;
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        if (baseWidth_ <= 0) return;
+        for (const Field& field : fields_) {
+            if (field.widget.isNull()) continue;
+            const QRect& r = field.base;
+            int left = r.x() * width() / baseWidth_;
+            int right = (r.x() + r.width()) * width() / baseWidth_;
+            field.widget->setGeometry(left, r.y(), std::max(0, right - left), r.height());
+        }
+    }
+
+private:
+    struct Field {
+        QPointer<QWidget> widget;
+        QRect base;
+    };
+    int baseWidth_ = 0;
+    bool spans_ = false;
+    std::vector<Field> fields_;
+};
+
+class StatusBarControl : public Control {
+public:
+    explicit StatusBarControl(const ControlContext& c) : Control(c) {
+        bar_ = new StatusBarWidget(c.parent);
+        SetWidget(bar_);
+    }
+    void Loaded() override { bar_->TakeLayout(); }
+
+private:
+    StatusBarWidget* bar_;
+};
+
+class StatusFieldControl : public Control {
+public:
+    explicit StatusFieldControl(const ControlContext& c) : Control(c) {
+        label_ = new QLabel(c.parent);
+        label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label_->setLineWidth(1);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label_->setIndent(2);
+        label_->setWordWrap(false);
+        label_->setFocusPolicy(Qt::NoFocus);
+        SetWidget(label_);
+        text_ = String(c.resource->text != nullptr ? c.resource->text : "");
+        label_->setText(ToQt(text_));
+    }
+    bool GetText(int property, String& text) const override {
+        if (property != KIT_PROP_TEXT) return false;
+        text = text_;
+        return true;
+    }
+    bool SetText(int property, const String& text) override {
+        if (property != KIT_PROP_TEXT) return false;
+        text_ = text.IsNull() ? String::Empty() : text;
+        label_->setText(ToQt(text_));
+        return true;
+    }
+
+private:
+    QLabel* label_;
+    String text_;
+};
+
+}  // namespace
+
+}  // namespace kit
+
+bool GuiRegisterStatusBar(HAB) {
+    kit::RegisterControlClass(WC_STATUSBAR_KIT, [](const kit::ControlContext& c) -> std::unique_ptr<kit::Control> {
+        return std::make_unique<kit::StatusBarControl>(c);
+    });
+    return true;
+}
+
+bool GuiRegisterStatusField(HAB) {
+    kit::RegisterControlClass(WC_STATUSFIELD_KIT, [](const kit::ControlContext& c) -> std::unique_ptr<kit::Control> {
+        return std::make_unique<kit::StatusFieldControl>(c);
+    });
+    return true;
+}
