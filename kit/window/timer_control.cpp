@@ -73,6 +73,10 @@ void RegisterTimer() {
     });
 }
 
+// Taking the address of GuiTimerWndProc (WinRegisterClass) links this file
+// in; the class is entered when it is loaded.
+[[maybe_unused]] const bool registered = (RegisterTimer(), true);
+
 }  // namespace
 
 }  // namespace kit
