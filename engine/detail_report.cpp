@@ -23,8 +23,8 @@ struct DetailCounters {
 
 void CountConnection(DetailCounters& c, int i) {
     const auto add = [i](ReportCounters& r) {
-        r.calls += 1;
-        r.connectSeconds += EventTable.duration[i];
+        r.calls = CounterSum(r.calls, 1);
+        r.connectSeconds = CounterSum(r.connectSeconds, EventTable.duration[i]);
         r.cost += EventTable.cost[i];
     };
     add(c.grand);
@@ -37,9 +37,9 @@ void CountConnection(DetailCounters& c, int i) {
 
 void CountTransfer(DetailCounters& c, int i) {
     const auto add = [i](ReportCounters& r) {
-        r.files += 1;
-        r.transferSeconds += EventTable.duration[i];
-        r.transferBytes += EventTable.bytes[i];
+        r.files = CounterSum(r.files, 1);
+        r.transferSeconds = CounterSum(r.transferSeconds, EventTable.duration[i]);
+        r.transferBytes = CounterSum(r.transferBytes, EventTable.bytes[i]);
     };
     add(c.grand);
     if (On(ReportFormat.prefsubses)) add(c.session);

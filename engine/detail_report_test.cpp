@@ -228,6 +228,26 @@ TEST_F(DetailReportTest, DateLineStandsBeforeTheFirstEventShown) {
               (std::vector<std::string>{L("03/04/1996"), L("    A.ZIP               6000   0000:01:00    100   Recv")}));
 }
 
+TEST_F(DetailReportTest, CountersHoldAtTheLimitOf32Bits) {
+    EmptyTables();
+    const int a = AddService("ALPHANET");
+    const DateValue day = MakeDateValue(1996, 3, 4);
+    AddEvent(a, day, 3600, 600, 1.0f, EVENT_CONNECTION);
+    AddEvent(a, day, 3700, 1000, 0.0f, EVENT_DOWNLOAD, "BIG.ISO", 2000000000);
+    AddEvent(a, day, 5700, 1000, 0.0f, EVENT_DOWNLOAD, "BIG2.ISO", 2000000000);
+    AllOff();
+    ReportFormat.prefdetdow = 1;
+    ReportFormat.prefdettot = 1;
+    ReportFormat.prefsubday = 1;
+    ReportFormat.prefsubgra = 1;
+    const std::string full = L("    2 Files        2147483647   0000:33:20" "1073741");
+    const std::vector<std::string> lines = Run();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[5], L("03/04/1996"));
+    EXPECT_EQ(lines[6], full);                 // day
+    EXPECT_EQ(lines[lines.size() - 2], full);  // grand total
+}
+
 // Many days, each with every subtotal and blank lines: more lines than a
 // list box holds.
 void FillDailyEvents(int count) {

@@ -1,7 +1,9 @@
 #include "engine/report_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/display_texts.h"
 #include "engine/event_table.h"
@@ -58,6 +60,12 @@ String Centred(const String& text) {
 }
 
 }  // namespace
+
+std::int32_t CounterSum(std::int32_t counter, std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 void AddReportLine(const String& text, const ReportList& list) {
     list.Append(Blanks(kReportIndent) + text);

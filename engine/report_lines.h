@@ -39,6 +39,10 @@ struct ReportCounters {
     std::int32_t transferBytes = 0;
 };
 
+// counter + amount, held at the limits of 32 bits instead of wrapping, so a
+// long log's byte total cannot turn negative.
+std::int32_t CounterSum(std::int32_t counter, std::int32_t amount);
+
 // Heading of a subtotal block.
 using SubtotalKind = std::int16_t;
 enum : SubtotalKind {

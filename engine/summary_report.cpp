@@ -58,12 +58,12 @@ void WriteSummaryReport(const ReportList& list) {
         }
         AddReportLine("", list);
 
-        sums.calls += ServiceTotals.connections[i];
-        sums.connectSeconds += ServiceTotals.connectSeconds[i];
+        sums.calls = CounterSum(sums.calls, ServiceTotals.connections[i]);
+        sums.connectSeconds = CounterSum(sums.connectSeconds, ServiceTotals.connectSeconds[i]);
         sums.cost += cost;
-        sums.files += ServiceTotals.transfers[i];
-        sums.transferSeconds += ServiceTotals.transferSeconds[i];
-        sums.transferBytes += ServiceTotals.transferBytes[i];
+        sums.files = CounterSum(sums.files, ServiceTotals.transfers[i]);
+        sums.transferSeconds = CounterSum(sums.transferSeconds, ServiceTotals.transferSeconds[i]);
+        sums.transferBytes = CounterSum(sums.transferBytes, ServiceTotals.transferBytes[i]);
     }
 
     AddTotalsBlock(sums, list);

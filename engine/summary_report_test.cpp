@@ -90,4 +90,18 @@ TEST_F(SummaryReportTest, MonthlyChargeOfASharedProviderCountsOnce) {
     EXPECT_EQ(ChargedProviderList, String("00,"));
 }
 
+TEST_F(SummaryReportTest, GrandSumsHoldAtTheLimitOf32Bits) {
+    EmptyTables();
+    const int a = AddService("ALPHANET");
+    const int b = AddService("BETANET");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3700, 1000, 0.0f, EVENT_DOWNLOAD, "BIG.ISO", 2000000000);
+    AddEvent(b, MakeDateValue(1996, 3, 4), 7200, 1000, 0.0f, EVENT_DOWNLOAD, "BIG2.ISO", 2000000000);
+    WriteSummaryReport(list_);
+    // The totals block's files line: the byte sum stops at 2147483647.
+    ASSERT_GE(lines_.size(), 3u);
+    EXPECT_EQ(lines_[lines_.size() - 3].Std(),
+              std::string(10, ' ') + "    2 Files        2147483647   0000:33:20" + "1073741");
+}
+
 }  // namespace
