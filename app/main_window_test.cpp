@@ -777,4 +777,18 @@ TEST_F(QuorvantTest, AMissingLogIsReportedOncePerFormatAndGivesEmptyStatistics) 
     EXPECT_EQ(last.year, 1996);
 }
 
+TEST_F(QuorvantTest, TheFirstShowWorkRunsOnce) {
+    Start();
+    const int runs = FormatFileListRuns;
+    // Shown again while the flag is still set (as before the list's first
+    // run has cleared it): no second list, no second cost load.
+    FirstShowFlag = 1;
+    kit::test::WidgetOf(MainWindow)->hide();
+    kit::test::WidgetOf(MainWindow)->show();
+    MainWindow.SendMsg(WM_SHOW, 1, 0);
+    kit::test::ProcessEvents(20);
+    EXPECT_EQ(FormatFileListRuns, runs);
+    FirstShowFlag = 0;
+}
+
 }  // namespace
