@@ -322,7 +322,9 @@ TEST_F(ReportWorkerTest, BuildsSummaryChartAndDetailIntoThePages) {
     detail.Set(DetailPage, 3264);
     ExpectGolden(ListLines(summary), "summary.txt");
     ExpectGolden(ListLines(detail), "detail_base.txt");
-    EXPECT_EQ(summary.GetProperty(KIT_PROP_TOP_INDEX) >= 0, true);
+    // Both lists were scrolled to their ends.
+    EXPECT_GT(summary.GetProperty(KIT_PROP_TOP_INDEX), 0);
+    EXPECT_GT(detail.GetProperty(KIT_PROP_TOP_INDEX), 0);
     EXPECT_EQ(StopFlag, 0);  // cleared by the detail builder
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Value(0), 60);
