@@ -588,6 +588,8 @@ _WINDOW::~_WINDOW() {
     // windows to the ending process then.
     if (!kit::ProcessEnding() && impl_->host && kit::IsGuiThread()) kit::UnloadWindow(impl_);
     if (!kit::ProcessEnding() && !impl_->loops.empty()) RunningLoops().erase(impl_);
+    // A widget left behind must not call back into this object.
+    if (impl_->host) impl_->host->DetachWindow();
     delete impl_;
 }
 

@@ -56,6 +56,8 @@ public:
     ~HostWidget() override;
 
     _WINDOW::Impl* Window() const { return window_; }
+    // The window object is gone while its widget lives on (process end).
+    void DetachWindow() { window_ = nullptr; }
     HWND Handle() const { return handle_; }
     void SetHandle(HWND handle) { handle_ = handle; }
     QWidget* Client() const { return client_; }
