@@ -145,6 +145,49 @@ TEST_F(LineInterpreterTest, EndTimeFieldAndTwelveHourClock) {
     }
 }
 
+TEST_F(LineInterpreterTest, TwelveHourClockWithoutAnEndTimeFieldCorrectsTheLinesTime) {
+    ReportFormat.eampmcor1 = "AMPM=";
+    ReportFormat.eampmcorL = "|";
+    struct Case {
+        std::int16_t etimeformat;
+        std::int32_t hangup;
+        const char* rest;
+        std::int32_t duration;
+    } cases[] = {
+        {1, 7200, "AMPM=Pm|", 7200 + 43200 - 3600},
+        {1, 50000, "AMPM=PM|", 50000 - 3600},  // already past noon
+        {1, 7200, "AMPM=AM|", 3600},
+        {0, 7200, "AMPM=PM|", 3600},  // 24-hour end times ignore the field
+        {2, 7200, "AMPM=PM|", 3600},
+    };
+    for (const Case& c : cases) {
+        ReportFormat.etimeformat = c.etimeformat;
+        Reread();
+        Connect(day1, 3600, "Alpha");
+        Hangup(day1, c.hangup, c.rest);
+        EXPECT_EQ(EventTable.duration[0], c.duration) << c.etimeformat << " " << c.rest;
+    }
+}
+
+TEST_F(LineInterpreterTest, OneLineBothConnectsAndHangsUp) {
+    Line(day1, 5000, "CONNECT Alpha| HANGUP");
+    EXPECT_EQ(InterpreterState.connected, 0);
+    ASSERT_EQ(EventTable.lastIndex, 0);
+    EXPECT_EQ(EventTable.duration[0], 86400);
+    EXPECT_EQ(ServiceTotals.connections[0], 1);
+    EXPECT_EQ(ReportDateRange.last, day1);
+}
+
+TEST_F(LineInterpreterTest, HangupWithoutAnOpenConnectionChangesNothing) {
+    Connect(day1, 1000, "Alpha");
+    Hangup(day1, 1100);
+    Hangup(day2, 1200);
+    EXPECT_EQ(ServiceTotals.connections[0], 1);
+    EXPECT_EQ(ServiceTotals.connectSeconds[0], 100);
+    EXPECT_EQ(EventTable.duration[0], 100);
+    EXPECT_EQ(ReportDateRange.last, day1);
+}
+
 TEST_F(LineInterpreterTest, DurationFieldWinsOverTimes) {
     ReportFormat.durcor1 = "DUR=";
     ReportFormat.durcorL = "|";
