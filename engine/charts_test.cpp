@@ -187,6 +187,7 @@ TEST_F(ChartTest, NoDataLeavesTheGraphHidden) {
     EmptyTables();
     for (int kind : {kSummary, kDetail, kCosts, kTransfers}) {
         Choose(kind);
+        GraphShow(graph_);  // as a previous chart left it
         DrawChart();
         EXPECT_FALSE(Shown()) << kind;
         EXPECT_EQ(Caption(), "previous");
