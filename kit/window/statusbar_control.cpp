@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/components.h"
@@ -32,6 +33,8 @@ public:
             auto* widget = qobject_cast<QWidget*>(child);
             if (widget != nullptr) fields_.push_back({widget, widget->geometry()});
         }
+        std::sort(fields_.begin(), fields_.end(),
+                  [](const Field& a, const Field& b) { return a.base.x() < b.base.x(); });
         QWidget* window = parentWidget();
         spans_ = window != nullptr && x() == 0 && width() >= window->width() - 1;
         if (window != nullptr) window->installEventFilter(this);
@@ -43,15 +46,24 @@ protected:
             resize(parentWidget()->width(), height());
         return false;
     }
+    // The margins and the gaps between the fields stay; the fields share
+    // the width gained or lost in proportion to their own widths.
     void resizeEvent(QResizeEvent* event) override {
         QFrame::resizeEvent(event);
         if (baseWidth_ <= 0) return;
+        long total = 0;
+        for (const Field& field : fields_) total += field.base.width();
+        if (total <= 0) return;
+        const long extra = width() - baseWidth_;
+        long before = 0;  // base width of the fields left of this one
         for (const Field& field : fields_) {
-            if (field.widget.isNull()) continue;
             const QRect& r = field.base;
-            int left = r.x() * width() / baseWidth_;
-            int right = (r.x() + r.width()) * width() / baseWidth_;
-            field.widget->setGeometry(left, r.y(), std::max(0, right - left), r.height());
+            const long shift = extra * before / total;
+            before += r.width();
+            const long share = extra * before / total - shift;
+            if (field.widget.isNull()) continue;
+            field.widget->setGeometry(r.x() + static_cast<int>(shift), r.y(),
+                                      std::max(0, r.width() + static_cast<int>(share)), r.height());
         }
     }
 
