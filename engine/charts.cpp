@@ -189,8 +189,10 @@ void DrawCostsChart() {
     const int shown = std::min(count, kPieItems);
     std::vector<std::int64_t> values;
     for (int i = 0; i < shown; ++i) {
-        const double cost =
+        double cost =
             GuiCeil(static_cast<double>(ProviderMonthlyCharges(ServiceTotals.name[i]) + ServiceTotals.cost[i]));
+        // Logged costs beyond float range can add up to no number at all.
+        if (std::isnan(cost)) cost = 0.0;
         values.push_back(static_cast<std::int64_t>(std::clamp(cost, -2147483648.0, 2147483647.0)));
     }
     // Whole slices keep their proportions when the costs must be scaled down.

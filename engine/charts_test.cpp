@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include "engine/detail_report.h"
 #include "engine/report_test_support.h"
@@ -242,6 +243,22 @@ TEST_F(ChartTest, ValuesBeyond16BitsAreScaledAndSaySo) {
     Choose(kTransfers);
     DrawChart();
     EXPECT_EQ(Label(0), "100000");  // a rate beyond 16 bits is not wrapped
+}
+
+TEST_F(ChartTest, CostsBeyondFloatRangeGiveWholeSlices) {
+    EmptyTables();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int a = AddService("ENDLESS");
+    const int b = AddService("NOCOST");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 60, inf, EVENT_CONNECTION);
+    AddEvent(b, MakeDateValue(1996, 3, 4), 7200, 60, inf, EVENT_CONNECTION);
+    AddEvent(b, MakeDateValue(1996, 3, 4), 9000, 60, -inf, EVENT_CONNECTION);  // the sum is no number
+    Choose(kCosts);
+    DrawChart();
+    EXPECT_EQ(Label(0), "ENDLESS $2147483647");
+    EXPECT_EQ(Value(0), 21475);
+    EXPECT_EQ(Label(1), "NOCOST $0");
+    EXPECT_EQ(Value(1), 0);
 }
 
 TEST_F(ChartTest, MonthlyChargesCountOnceInTheCostsChart) {
