@@ -213,7 +213,8 @@ TEST_F(CallPricingTest, MissingSecondsPerUnitChargesNothingAndTellsOncePerRead) 
     LinkServices({{"MAIL", 0}});
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(PriceCall("MAIL", 0, 120, monday), 2.0f);
     ASSERT_EQ(hook.Boxes().size(), 1u);
-    EXPECT_EQ(hook.Boxes()[0].id, MSG_NO_SECONDS_PER_UNIT);
+    EXPECT_EQ(hook.Boxes()[0].id, 12);
+    EXPECT_EQ(hook.Boxes()[0].style, 0x4020);  // a warning with OK
     EXPECT_NE(hook.Boxes()[0].text.Find("Alpha"), -1);
     EXPECT_EQ(hook.Boxes()[0].text.Find("Divide"), -1);
     ResetInterpreterForRead();  // a new read may tell again
@@ -227,6 +228,27 @@ TEST_F(CallPricingTest, FreeTimeAbsorbsCallsWithoutSecondsPerUnitSilently) {
     LinkServices({{"MAIL", 0}});
     EXPECT_FLOAT_EQ(PriceCall("MAIL", 0, 120, monday), 0.0f);
     EXPECT_TRUE(hook.Boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Binary floats would miss these by a little: the sums are decimal.
+TEST_F(CallPricingTest, PricesAndChargesAreDecimal) {
+    for (int k = 0; k < RatePeriod::kCount; ++k)
+        SetPeriod(0, k, "1", "1", "1", "00:00:00", "23:59:59", "0.07", "60", "0");
+    LinkServices({{"MAIL", 0}});
+    EXPECT_EQ(PriceCall("MAIL", 0, 180, monday), 1.68f);  // 8 x 3 x 0.07
+
+    ReportDateRange.first = MakeDateValue(1997, 1, 5);
+    ReportDateRange.last = MakeDateValue(1997, 3, 3);
+    EXPECT_EQ(ProviderMonthlyCharges("MAIL"), 29.85f);  // 3 x 9.95
+
+    SetProvider(1, "Beta", "0", "4.35", "1");
+    SetPeriod(1, 0, "1", "1", "1", "00:00:00", "23:59:59", "1", "60", "1");
+    EXPECT_EQ(BillableUnits(monday, 0, 0, 1), 0.0f);
+    EXPECT_EQ(FreeTimeAllowance.remainingSeconds, 15660);  // not 15659
 }
 
 }  // namespace
