@@ -1,0 +1,173 @@
+// Picture buttons through a loaded dialog: pictures from icon resources and
+// from images, clicks and pointer notices, owner drawing, halftone.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+#include <vector>
+
+#include "image_control.h"
+#include "kit/components.h"
+#include "test_resources.h"
+#include "window_internal.h"
+
+namespace {
+
+constexpr int kPicDialog = 9500;
+constexpr int kPic = 9501;
+constexpr int kRedIcon = 9510;
+constexpr int kGreenIcon = 9511;
+constexpr int kBlueIcon = 9512;
+constexpr int kYellowIcon = 9513;
+
+// 16 x 16 squares of one colour.
+template <char Letter>
+const char* const* Square() {
+    static const std::string row(16, Letter);
+    static const char* rows[16];
+    for (auto& r : rows) r = row.c_str();
+    return rows;
+}
+const IconResource kIcons[] = {
+    {kRedIcon, 16, 16, Square<'r'>()},
+    {kGreenIcon, 16, 16, Square<'g'>()},
+    {kBlueIcon, 16, 16, Square<'b'>()},
+    {kYellowIcon, 16, 16, Square<'y'>()},
+};
+
+const ControlResource kPicControls[] = {
+    {WC_PICBUTTON_KIT, kPic, "9510 9511 9512", 10, 10, 40, 30, WS_VISIBLE},
+};
+const DialogResource kPicDialogs[] = {
+    {kPicDialog, "Pictures", 10, 10, 80, 50, 0, FCF_TITLEBAR, "8.Helv", kPicControls, 1},
+};
+
+struct Owner {
+    std::vector<USHORT> notices;
+    std::vector<OWNERITEM> items;
+    HPOINTER drawWith = 0;  // the owner draws this pointer when not 0
+} owner;
+
+MRESULT PicProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    if (message == WM_CONTROL && SHORT1FROMMP(mp1) == kPic) {
+        owner.notices.push_back(SHORT2FROMMP(mp1));
+        return 0;
+    }
+    if (message == WM_DRAWITEM && mp1 == kPic) {
+        const auto* item = reinterpret_cast<const OWNERITEM*>(mp2);
+        owner.items.push_back(*item);
+        if (owner.drawWith == 0) return 0;
+        const long saved = GpiSavePS(item->hps);
+        GpiCreateLogColorTable(item->hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+        WinDrawPointer(item->hps, item->x, item->y, owner.drawWith, (item->fsState & 1) ? DP_NORMAL : DP_HALFTONED);
+        GpiRestorePS(item->hps, saved);
+        return 1;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
+
+bool IsColour(QRgb p, QRgb expected) {
+    return std::abs(qRed(p) - qRed(expected)) < 24 && std::abs(qGreen(p) - qGreen(expected)) < 24 &&
+           std::abs(qBlue(p) - qBlue(expected)) < 24;
+}
+bool IsGrey(QRgb p) { return std::abs(qRed(p) - qGreen(p)) < 16 && std::abs(qGreen(p) - qBlue(p)) < 16; }
+
+class PicButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testres::Register();
+        GuiRegisterIcons(kIcons, 4);
+        GuiRegisterPicButton(nullptr);
+        GuiRegisterDialogs(kPicDialogs, 1);
+        dialog.Set(0, kPicDialog, "Dialog", PicProc);
+        ASSERT_NE(dialog.Load(GuiDesktopWindow()), 0);
+        pic.Set(dialog, kPic);
+        kit::test::WidgetOf(dialog)->show();
+        kit::test::ProcessEvents();
+        owner = Owner();
+    }
+    void TearDown() override {
+        dialog.Unload();
+        kit::test::ProcessEvents();
+        if (owner.drawWith != 0) WinFreeFileIcon(owner.drawWith);
+    }
+    QWidget* Button() { return kit::test::WidgetOf(pic); }
+    QPoint Centre() { return Button()->rect().center(); }
+    // The picture's middle as painted now.
+    QRgb Shown() { return Button()->grab().toImage().pixel(Centre() + QPoint(1, 1)); }
+    void Move(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, Button()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Button(), &move);
+    }
+
+    _WINDOW dialog;
+    _WINDOW pic;
+};
+
+TEST_F(PicButtonTest, ClicksAndPointerMovesNotifyTheOwner) {
+    QTest::mouseClick(Button(), Qt::LeftButton, {}, Centre());
+    EXPECT_EQ(owner.notices, (std::vector<USHORT>{PICBUTTON_CLICKED}));
+    owner.notices.clear();
+    Move(QPoint(3, 3));
+    Move(QPoint(5, 4));
+    Move(Centre());
+    EXPECT_EQ(owner.notices, (std::vector<USHORT>(3, PICBUTTON_POINTER_OVER)));
+    // Pressed, then let go outside: no click.
+    owner.notices.clear();
+    QTest::mousePress(Button(), Qt::LeftButton, {}, Centre());
+    QTest::mouseRelease(Button(), Qt::LeftButton, {}, QPoint(Button()->width() + 10, 2));
+    EXPECT_TRUE(owner.notices.empty());
+    // Disabled buttons take no clicks.
+    pic.SetProperty(KIT_PROP_ENABLED, 0);
+    EXPECT_EQ(pic.GetProperty(KIT_PROP_ENABLED), 0);
+    QTest::mouseClick(Button(), Qt::LeftButton, {}, Centre());
+    EXPECT_TRUE(owner.notices.empty());
+    pic.SetProperty(KIT_PROP_VISIBLE, 0);
+    EXPECT_EQ(pic.GetProperty(KIT_PROP_VISIBLE), 0);
+    EXPECT_FALSE(Button()->isVisible());
+}
+
+TEST_F(PicButtonTest, PictureIndexAndSetPictureChooseWhatIsShown) {
+    EXPECT_EQ(pic.GetProperty(KIT_PROP_PICTURE_INDEX), 0);
+    EXPECT_TRUE(IsColour(Shown(), qRgb(255, 0, 0)));
+    pic.SetProperty(KIT_PROP_PICTURE_INDEX, 2L);
+    EXPECT_TRUE(IsColour(Shown(), qRgb(0, 0, 255)));
+    pic.SetProperty(KIT_PROP_PICTURE_INDEX, 3L);  // no such picture: unchanged
+    EXPECT_EQ(pic.GetProperty(KIT_PROP_PICTURE_INDEX), 2);
+    Image yellow = GuiLoadIcon(0, kYellowIcon);
+    EXPECT_EQ(pic.SendMsg(KIT_MSG_SET_PICTURE, 2, reinterpret_cast<MPARAM>(&yellow)), 1);
+    EXPECT_TRUE(IsColour(Shown(), qRgb(255, 255, 0)));
+    pic.SetProperty(KIT_PROP_PICTURE_INDEX, 1L);
+    EXPECT_TRUE(IsColour(Shown(), qRgb(0, 0xC0, 0)));
+    // Disabled: the picture is halftoned grey.
+    pic.SetProperty(KIT_PROP_ENABLED, 0);
+    EXPECT_TRUE(IsGrey(Shown()));
+    EXPECT_FALSE(IsColour(Shown(), qRgb(0, 0xC0, 0)));
+}
+
+TEST_F(PicButtonTest, OwnerDrawsThePictureWhenItAnswers) {
+    // Not answered: the button draws its own picture.
+    EXPECT_TRUE(IsColour(Shown(), qRgb(255, 0, 0)));
+    ASSERT_FALSE(owner.items.empty());
+    const OWNERITEM item = owner.items.back();
+    EXPECT_EQ(item.idItem, PICBUTTON_ITEM_PICTURE);
+    EXPECT_EQ(item.fsState, 1u);
+    EXPECT_EQ(item.hwnd, pic.Handle());
+    EXPECT_EQ(item.rclItem.xRight, Button()->width());
+    EXPECT_EQ(item.rclItem.yTop, Button()->height());
+    // The 16 x 16 picture is centred; y counts from the bottom.
+    EXPECT_EQ(item.x, (Button()->width() - 16) / 2);
+    EXPECT_EQ(item.y, Button()->height() - (Button()->height() - 16) / 2 - 16);
+
+    owner.drawWith = GuiPointerFromImage(GuiLoadIcon(0, kGreenIcon));
+    pic.SetItemHandle(0, 0);
+    EXPECT_TRUE(IsColour(Shown(), qRgb(0, 0xC0, 0)));
+    pic.SetProperty(KIT_PROP_ENABLED, 0);
+    owner.items.clear();
+    EXPECT_TRUE(IsGrey(Shown()));
+    ASSERT_FALSE(owner.items.empty());
+    EXPECT_EQ(owner.items.back().fsState, 0u);
+}
+
+}  // namespace
