@@ -1,6 +1,8 @@
-// GUITOOLBAR: a raised bar holding picture buttons at fixed places.
+// GUITOOLBAR: a raised bar along the top of its window, holding picture
+// buttons at fixed places.
 #include <QEvent>
 #include <QFrame>
+#include <QMoveEvent>
 
 #include "kit/components.h"
 #include "window_internal.h"
@@ -9,8 +11,9 @@ namespace kit {
 
 namespace {
 
-// Loaded as wide as its window, the bar keeps that width when the window
-// is sized; its buttons stay where they are.
+// The bar lies along the top edge of its window and spans its width, also
+// when the window is sized (the window's children otherwise keep their
+// distance from the bottom); its buttons stay where they are in it.
 class ToolBarWidget : public QFrame {
 public:
     explicit ToolBarWidget(QWidget* parent) : QFrame(parent) {
@@ -19,17 +22,36 @@ public:
         setAutoFillBackground(true);
         setFocusPolicy(Qt::NoFocus);
     }
-    void FollowWindow() {
-        QWidget* window = parentWidget();
-        if (window == nullptr || x() != 0 || width() < window->width() - 1) return;
-        window->installEventFilter(this);
+    void Dock() {
+        docked_ = true;
+        if (QWidget* window = parentWidget()) {
+            window->installEventFilter(this);
+            Place();
+        }
+    }
+    void SetHeight(int height) {
+        resize(width(), height);
+        Place();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) resize(parentWidget()->width(), height());
+        if (watched == parentWidget() && event->type() == QEvent::Resize) Place();
         return false;
     }
+    void moveEvent(QMoveEvent* event) override {
+        QFrame::moveEvent(event);
+        Place();
+    }
+
+private:
+    void Place() {
+        QWidget* window = parentWidget();
+        if (!docked_ || window == nullptr) return;
+        const QRect target(0, 0, window->width(), height());
+        if (geometry() != target) setGeometry(target);
+    }
+    bool docked_ = false;
 };
 
 class ToolBarControl : public Control {
@@ -38,7 +60,14 @@ public:
         bar_ = new ToolBarWidget(c.parent);
         SetWidget(bar_);
     }
-    void Loaded() override { bar_->FollowWindow(); }
+    void Loaded() override { bar_->Dock(); }
+    bool SetProperty(int property, long value) override {
+        if (property == KIT_PROP_HEIGHT) {
+            bar_->SetHeight(static_cast<int>(value));  // the top edge stays
+            return true;
+        }
+        return Control::SetProperty(property, value);
+    }
 
 private:
     ToolBarWidget* bar_;
