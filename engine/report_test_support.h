@@ -16,6 +16,7 @@
 #include "engine/format_file.h"
 #include "engine/log_reader.h"
 #include "engine/preferences.h"
+#include "engine/report_lines.h"
 #include "engine/report_format.h"
 #include "engine/window_objects.h"
 #include "kit/components.h"
@@ -114,7 +115,7 @@ inline void AddEvent(int service, DateValue date, std::int32_t start, std::int32
     } else {
         t.transfers[service] += 1;
         t.transferSeconds[service] += duration;
-        t.transferBytes[service] += bytes;
+        t.transferBytes[service] = CounterSum(t.transferBytes[service], bytes);  // held, as the reader holds it
     }
     if (ReportDateRange.first == 0.0) ReportDateRange.first = date;
 }
