@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -245,8 +246,9 @@ TEST_F(QuorvantTest, HintsShowInTheMessageFieldAndGiveWayToTheDescription) {
     // The pointer over a tool bar button.
     QWidget* print = Widget(MainWindow, ids::kPrintButton);
     ASSERT_NE(print, nullptr);
-    QTest::mouseMove(print, print->rect().center());
-    QTest::mouseMove(print, print->rect().center() + QPoint(1, 1));
+    const QPoint at = print->rect().center();
+    QMouseEvent move(QEvent::MouseMove, at, print->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(print, &move);
     kit::test::ProcessEvents();
     EXPECT_EQ(FieldText(ids::kMessageField), String("Print the report text"));
 
