@@ -15,9 +15,15 @@ function(qv_tests name dir)
   add_executable(${name} ${tests})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Tests of one folder that share an outside resource (a print queue) set
+  # QV_TEST_RESOURCE_LOCK so that ctest runs them one at a time.
+  set(lock)
+  if(QV_TEST_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${QV_TEST_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
