@@ -75,6 +75,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReportFormat.filtfileinc = (shorts >> 2) & 1;
 
     SetUpCosts(flags);
+    // Sometimes the next pieces are the numbers of the cost model.
+    if (flags & 64) {
+        const int fields[] = {RatePeriod::Field(0, RatePeriod::kFrom),
+                              RatePeriod::Field(0, RatePeriod::kTo),
+                              RatePeriod::Field(0, RatePeriod::kCostPerUnit),
+                              RatePeriod::Field(0, RatePeriod::kSecondsPerUnit),
+                              PROVIDER_FREE_HOURS,
+                              PROVIDER_MONTH_BEGIN_DAY,
+                              RatePeriod::Field(0, RatePeriod::kApplyFreeHours)};
+        for (int field : fields) {
+            if (next >= pieces.size()) break;
+            ProviderTable.records[0].field[field] = String(pieces[next++]);
+        }
+        ProviderTable.records[1] = ProviderTable.records[0];
+    }
     InitAnalysisTables();
     // Small capacities reach the full-table cases quickly.
     if (flags & 8) EventTable.capacity = static_cast<std::int16_t>(1 + (flags >> 4));
@@ -105,6 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (EventTable.service[i] < 0 || EventTable.service[i] > ServiceTotals.lastIndex) __builtin_trap();
     if (hook.Boxes().size() > 1) __builtin_trap();  // at most one notice per read
     (void)DaysBetweenEvents();
+    // The monthly charges over the dates read, as the summary report adds them.
+    ChargedProviderList = String::Empty();
+    if (ServiceTotals.currentIndex != -1)
+        for (int i = 0; i <= ServiceTotals.lastIndex; ++i) (void)ProviderMonthlyCharges(ServiceTotals.name[i]);
     EventTable.capacity = kEventTableSize;
     ServiceTotals.capacity = kServiceTotalsSize;
     return 0;
