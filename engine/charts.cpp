@@ -189,8 +189,12 @@ void DrawCostsChart() {
     const int shown = std::min(count, kPieItems);
     std::vector<std::int64_t> values;
     for (int i = 0; i < shown; ++i) {
-        double cost =
-            GuiCeil(static_cast<double>(ProviderMonthlyCharges(ServiceTotals.name[i]) + ServiceTotals.cost[i]));
+        // Rounded up from the cents the reports show: ten calls of 0.10 summed
+        // in float are a hair above 1.00, and still make a slice of 1.
+        const double cents =
+            std::round(static_cast<double>(ProviderMonthlyCharges(ServiceTotals.name[i]) + ServiceTotals.cost[i]) *
+                       100.0);
+        double cost = GuiCeil(cents / 100.0);
         // Logged costs beyond float range can add up to no number at all.
         if (std::isnan(cost)) cost = 0.0;
         values.push_back(static_cast<std::int64_t>(std::clamp(cost, -2147483648.0, 2147483647.0)));

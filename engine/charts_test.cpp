@@ -245,6 +245,20 @@ TEST_F(ChartTest, ValuesBeyond16BitsAreScaledAndSaySo) {
     EXPECT_EQ(Label(0), "100000");  // a rate beyond 16 bits is not wrapped
 }
 
+TEST_F(ChartTest, CostsAreRoundedUpFromTheirCents) {
+    EmptyTables();
+    const int a = AddService("TENCALLS");
+    for (int i = 0; i < 10; ++i) AddEvent(a, MakeDateValue(1996, 3, 4), 3600 + i * 100, 60, 0.10f, EVENT_CONNECTION);
+    const int b = AddService("JUSTOVER");
+    AddEvent(b, MakeDateValue(1996, 3, 4), 9000, 60, 2.01f, EVENT_CONNECTION);
+    ASSERT_GT(ServiceTotals.cost[a], 1.0f);  // float sums drift above the whole amount
+    Choose(kCosts);
+    DrawChart();
+    EXPECT_EQ(Value(0), 1);
+    EXPECT_EQ(Label(0), "TENCALLS $1");
+    EXPECT_EQ(Value(1), 3);
+}
+
 TEST_F(ChartTest, CostsBeyondFloatRangeGiveWholeSlices) {
     EmptyTables();
     const float inf = std::numeric_limits<float>::infinity();
