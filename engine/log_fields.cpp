@@ -133,22 +133,51 @@ std::string_view ColumnRange(std::string_view line, long long first, long long l
     return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
+// Where the field begins (a column from 1) and where it ends, by a column
+// or by the given occurrence of a marker with an offset.
+long long FromOf(long long column, std::string_view marker, int occurrence, int offset, std::string_view line) {
+    if (column != 0) return column;
+    const std::ptrdiff_t at = FindOccurrence(line, marker, occurrence);
+    return static_cast<long long>(at) + static_cast<long long>(marker.size()) + offset + 1;
+}
+
+long long ToOf(long long column, std::string_view marker, int occurrence, int offset, std::string_view line) {
+    if (column != 0) return column;
+    const std::ptrdiff_t at = FindOccurrence(line, marker, occurrence);
+    return static_cast<long long>(at) + offset;
+}
+
+FieldCutter::End EndOf(std::string_view coordinate) {
+    FieldCutter::End end;
+    end.column = CoordinateNumber(coordinate);
+    if (end.column == 0) {
+        const Marker marker = SplitMarker(coordinate);
+        end.marker.assign(marker.text);
+        end.occurrence = marker.occurrence;
+        end.offset = marker.offset;
+    }
+    return end;
+}
+
+std::string_view FieldOf(const FieldCutter::End& from, const FieldCutter::End& to, std::string_view line) {
+    return ColumnRange(line, FromOf(from.column, from.marker, from.occurrence, from.offset, line),
+                       ToOf(to.column, to.marker, to.occurrence, to.offset, line));
+}
+
 std::string_view FieldOf(std::string_view first, std::string_view last, std::string_view line) {
     long long from;
     if (const std::int16_t column = CoordinateNumber(first); column != 0) {
         from = column;
     } else {
         const Marker marker = SplitMarker(first);
-        const std::ptrdiff_t at = FindOccurrence(line, marker.text, marker.occurrence);
-        from = static_cast<long long>(at) + static_cast<long long>(marker.text.size()) + marker.offset + 1;
+        from = FromOf(0, marker.text, marker.occurrence, marker.offset, line);
     }
     long long to;
     if (const std::int16_t column = CoordinateNumber(last); column != 0) {
         to = column;
     } else {
         const Marker marker = SplitMarker(last);
-        const std::ptrdiff_t at = FindOccurrence(line, marker.text, marker.occurrence);
-        to = static_cast<long long>(at) + marker.offset;
+        to = ToOf(0, marker.text, marker.occurrence, marker.offset, line);
     }
     return ColumnRange(line, from, to);
 }
@@ -167,18 +196,6 @@ char* PutPadded2(char* out, std::string_view text) {
     for (std::size_t i = text.size(); i < 2; ++i) *out++ = '0';
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
-}
-
-// The before text, the field and the after text: the field itself when
-// there is neither, else put together in scratch.
-std::string_view FieldText(std::string_view first, std::string_view last, std::string_view before,
-                           std::string_view after, std::string_view line, std::string& scratch) {
-    const std::string_view field = FieldOf(first, last, line);
-    if (before.empty() && after.empty()) return field;
-    scratch.assign(before);
-    scratch += field;
-    scratch += after;
-    return scratch;
 }
 
 using namespace std::string_view_literals;
@@ -204,9 +221,9 @@ int MonthIndex(std::string_view text) {
 
 }  // namespace
 
-void ExtractField(std::string_view first, std::string_view last, std::string_view before,
-                  std::string_view after, std::string_view line, String& result) {
-    const std::string_view field = FieldOf(first, last, line);
+namespace {
+
+void PutTogether(std::string_view before, std::string_view field, std::string_view after, String& result) {
     if (before.empty() && after.empty()) {
         result.Assign(field);
         return;
@@ -228,6 +245,48 @@ void ExtractField(std::string_view first, std::string_view last, std::string_vie
     result += after;
 }
 
+}  // namespace
+
+void ExtractField(std::string_view first, std::string_view last, std::string_view before,
+                  std::string_view after, std::string_view line, String& result) {
+    PutTogether(before, FieldOf(first, last, line), after, result);
+}
+
+FieldCutter::FieldCutter(std::string_view first, std::string_view last, std::string_view before,
+                         std::string_view after)
+    : first_(first), last_(last), before_(before), after_(after), from_(EndOf(first)), to_(EndOf(last)) {}
+
+std::string_view FieldCutter::Cut(std::string_view line, std::string& scratch) const {
+    const std::string_view field = FieldOf(from_, to_, line);
+    if (before_.empty() && after_.empty()) return field;
+    scratch.assign(before_);
+    scratch += field;
+    scratch += after_;
+    return scratch;
+}
+
+void FieldCutter::Extract(std::string_view line, String& result) const {
+    PutTogether(before_, FieldOf(from_, to_, line), after_, result);
+}
+
+void LineDateFields::Take() {
+    const ReportFormatRecord& f = ReportFormat;
+    month_ = FieldCutter(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(), f.monthcorE.View());
+    day_ = FieldCutter(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View());
+    year_ = FieldCutter(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View());
+}
+
+bool LineDateFields::Current() const {
+    const ReportFormatRecord& f = ReportFormat;
+    return month_.MadeFrom(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(), f.monthcorE.View()) &&
+           day_.MadeFrom(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View()) &&
+           year_.MadeFrom(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View());
+}
+
+LineDateParts LineDateFields::Parts(std::string_view line) {
+    return {month_.Cut(line, monthScratch_), day_.Cut(line, dayScratch_), year_.Cut(line, yearScratch_)};
+}
+
 String ExtractField(const String& first, const String& last, const String& before,
                     const String& after, const String& line) {
     String result;
@@ -235,25 +294,10 @@ String ExtractField(const String& first, const String& last, const String& befor
     return result;
 }
 
-void ExtractLineDate(std::string_view line, String& result) {
-    const ReportFormatRecord& f = ReportFormat;
-    std::string_view month, day, year;
-    if (f.monthcorB.IsEmpty() && f.monthcorE.IsEmpty() && f.datecorB.IsEmpty() && f.datecorE.IsEmpty() &&
-        f.yearcorB.IsEmpty() && f.yearcorE.IsEmpty()) {
-        month = FieldOf(f.monthcor1.View(), f.monthcorL.View(), line);
-        day = FieldOf(f.datecor1.View(), f.datecorL.View(), line);
-        year = FieldOf(f.yearcor1.View(), f.yearcorL.View(), line);
-    } else {
-        thread_local struct {
-            std::string month, day, year;
-        } scratch;
-        auto& own = scratch;
-        month = FieldText(f.monthcor1.View(), f.monthcorL.View(), f.monthcorB.View(), f.monthcorE.View(), line,
-                          own.month);
-        day = FieldText(f.datecor1.View(), f.datecorL.View(), f.datecorB.View(), f.datecorE.View(), line, own.day);
-        year = FieldText(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View(), line,
-                         own.year);
-    }
+void LineDateFields::Format(LineDateParts parts, String& result) {
+    std::string_view month = parts.month;
+    const std::string_view day = parts.day;
+    const std::string_view year = parts.year;
     if (month.size() > 2) month = kMonthNumbers[static_cast<std::size_t>(MonthIndex(month))];
     if (NumberOf(month) == 0.0 || NumberOf(day) == 0.0 || NumberOf(year) == 0.0) {
         result.Assign("00/00/00"sv);
@@ -272,6 +316,17 @@ void ExtractLineDate(std::string_view line, String& result) {
     result.Assign(std::string_view(begin, static_cast<std::size_t>(out - begin)));
 }
 
+void ExtractLineDate(std::string_view line, String& result) {
+    // Taken apart again only when the format's date coordinates change.
+    thread_local LineDateFields fields;
+    thread_local bool taken = false;
+    if (!taken || !fields.Current()) {
+        fields.Take();
+        taken = true;
+    }
+    fields.Extract(line, result);
+}
+
 String ExtractLineDate(const String& line) {
     String result;
     ExtractLineDate(line.View(), result);
@@ -280,7 +335,29 @@ String ExtractLineDate(const String& line) {
 
 String MonthNumber(const String& text) { return String(kMonthNumbers[static_cast<std::size_t>(MonthIndex(text.View()))]); }
 
+namespace {
+
+// "h:m:ss" with one to four digits of hours and of minutes and two of
+// seconds: exact in whole numbers, so the same as the general reading.
+bool PlainTime(std::string_view text, std::int32_t& seconds) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    std::int32_t hours = 0;
+    while (i < n && i < 4 && IsDigit(text[i])) hours = hours * 10 + (text[i++] - '0');
+    if (i == 0 || i >= n || text[i] != ':') return false;
+    const std::size_t minutesBegin = ++i;
+    std::int32_t minutes = 0;
+    while (i < n && i - minutesBegin < 4 && IsDigit(text[i])) minutes = minutes * 10 + (text[i++] - '0');
+    if (i == minutesBegin || i + 2 >= n || text[i] != ':') return false;
+    if (!IsDigit(text[i + 1]) || !IsDigit(text[i + 2])) return false;
+    seconds = hours * 3600 + minutes * 60 + (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+    return true;
+}
+
+}  // namespace
+
 std::int32_t TimeToSeconds(std::string_view text) {
+    if (std::int32_t seconds; PlainTime(text, seconds)) return seconds;
     const std::ptrdiff_t i = FindAt(text, ":", 0);
     const std::ptrdiff_t j = FindAt(text, ":", i + 1);
     auto part = [&](std::ptrdiff_t start, std::ptrdiff_t length) -> std::string_view {

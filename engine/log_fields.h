@@ -16,6 +16,63 @@ String ExtractField(const String& first, const String& last, const String& befor
 void ExtractField(std::string_view first, std::string_view last, std::string_view before,
                   std::string_view after, std::string_view line, String& result);
 
+// One field's coordinates and before and after texts taken apart once, for
+// cutting the same field out of many lines: gives what ExtractField gives.
+class FieldCutter {
+public:
+    FieldCutter() = default;
+    FieldCutter(std::string_view first, std::string_view last, std::string_view before, std::string_view after);
+
+    // The field alone when there is neither a before nor an after text (a
+    // view of line), else the three put together in scratch.
+    std::string_view Cut(std::string_view line, std::string& scratch) const;
+    void Extract(std::string_view line, String& result) const;
+
+    // Whether the cutter was made from these texts.
+    bool MadeFrom(std::string_view first, std::string_view last, std::string_view before,
+                  std::string_view after) const {
+        return first == first_ && last == last_ && before == before_ && after == after_;
+    }
+
+    // A coordinate: a column, or (column 0) a marker, its occurrence and offset.
+    struct End {
+        long long column = 0;
+        std::string marker;
+        int occurrence = 1;
+        int offset = 0;
+    };
+
+private:
+    std::string first_, last_, before_, after_;
+    End from_, to_;
+};
+
+// The month, day and year fields of a line as cut, before the month name is
+// turned into its number.
+struct LineDateParts {
+    std::string_view month, day, year;
+};
+
+// The date coordinates of ReportFormat taken apart once.
+class LineDateFields {
+public:
+    // From ReportFormat as it is now.
+    void Take();
+    // Whether ReportFormat's date coordinates are still those taken.
+    bool Current() const;
+    // The parts may lie in this object's scratch texts until the next call.
+    LineDateParts Parts(std::string_view line);
+    // ExtractLineDate's text of the parts.
+    static void Format(LineDateParts parts, String& result);
+    void Extract(std::string_view line, String& result) {
+        Format(Parts(line), result);
+    }
+
+private:
+    FieldCutter month_, day_, year_;
+    std::string monthScratch_, dayScratch_, yearScratch_;
+};
+
 // The date of a line by the month, day and year coordinates of ReportFormat:
 // "dd/mm/yy" (a longer day, month or year stays whole) or "00/00/00".
 String ExtractLineDate(const String& line);

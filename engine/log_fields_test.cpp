@@ -19,6 +19,19 @@ struct FieldCase {
     const char* field;
 };
 
+// The coordinates taken apart once cut the same field, line after line.
+void ExpectCutterGives(const FieldCase& c) {
+    const FieldCutter cutter(c.first, c.last, c.before, c.after);
+    std::string scratch;
+    String result = "left over";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(cutter.Cut(c.line, scratch), std::string_view(c.field)) << c.first << " | " << c.last;
+        cutter.Extract(c.line, result);
+        EXPECT_EQ(result, String(c.field)) << c.first << " | " << c.last;
+        EXPECT_EQ(cutter.Cut("", scratch), ExtractField(c.first, c.last, c.before, c.after, "").View());
+    }
+}
+
 TEST(ExtractField, ColumnsAndMarkers) {
     const FieldCase cases[] = {
         {"5", "9", "", "", "ABCDEFGHIJ", "EFGHI"},
@@ -57,6 +70,7 @@ TEST(ExtractField, ColumnsAndMarkers) {
     for (const FieldCase& c : cases) {
         EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
             << c.first << " | " << c.last << " | " << c.line;
+        ExpectCutterGives(c);
     }
 }
 
@@ -85,6 +99,7 @@ TEST(ExtractField, CoordinatesOfAnyValueStayInsideTheLine) {
     for (const FieldCase& c : cases) {
         EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
             << c.first << " | " << c.last << " | " << c.line;
+        ExpectCutterGives(c);
     }
     // NUL bytes are ordinary characters.
     const std::string line("ab\0cd\0ef", 8);
@@ -184,6 +199,10 @@ TEST(TimeToSeconds, HoursMinutesTwoCharactersOfSeconds) {
         {"12:34:56.78", 45296}, {"0:0:5", 5},     {"23:59:59", 86399}, {"x:y:z", 0},
         {"12", 12},          {"-1:00:00", -3600}, {"::", 0},         {"1::7", 3607},
         {"999999999:0:0", 2147483647},
+        // around the short cut for plain times
+        {"07:08:09", 25689}, {"9999:59:59", 35999999}, {"10000:00:00", 36000000},
+        {"1:9999:00", 603540}, {"1:10000:00", 603600}, {"12:34:5", 45245}, {"12:34:5x", 45245},
+        {"12:34: 5", 45245}, {"12:34:567", 45296}, {" 1:00:00", 3600}, {"1:00:0.", 3600},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeToSeconds(c.text), c.seconds) << c.text;
     EXPECT_EQ(TimeToSeconds(String()), 0);

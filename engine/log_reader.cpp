@@ -107,27 +107,10 @@ struct ReadWindow {
     int century = 0;
 };
 
-// The coordinates the per-line pass reads, taken at the start of the read.
-struct TimeCoordinates {
-    String time1, timeL, timeB, timeE;
-    String ampm1, ampmL, ampmB, ampmE;
-    bool twelveHour = false;
-
-    void Take(const ReportFormatRecord& format) {
-        time1 = format.timecor1;
-        timeL = format.timecorL;
-        timeB = format.timecorB;
-        timeE = format.timecorE;
-        ampm1 = format.ampmcor1;
-        ampmL = format.ampmcorL;
-        ampmB = format.ampmcorB;
-        ampmE = format.ampmcorE;
-        twelveHour = format.timeformat == 1;
-    }
-};
-
 class LogReader {
 public:
+    // The coordinates of ReportFormat are taken apart once, for the whole read.
+    LogReader();
     // The blocks of a read, from the first line of an open file.
     void Read(TextFile& file, std::int64_t size, const ReadWindow& window);
     DateValue FindStartDate(TextFile& file, int century);
@@ -141,36 +124,52 @@ private:
 
     std::array<String, kLogBlockLines> block_;
     String dateText_;
-    String field_;
-    TimeCoordinates coordinates_;
+    LineDateFields dateFields_;
+    FieldCutter time_;
+    FieldCutter ampm_;
+    bool twelveHour_ = false;
+    std::string timeScratch_;
+    std::string ampmScratch_;
     StatusText status_;
     int century_ = 0;
-    // The last date text turned into a DateValue: the lines of a log share
+    // The date fields last turned into a DateValue: the lines of a log share
     // their dates.
-    String cachedDateText_;
+    bool dateCached_ = false;
+    std::string cachedMonth_, cachedDay_, cachedYear_;
     DateValue cachedDate_ = 0.0;
 };
 
+LogReader::LogReader() {
+    const ReportFormatRecord& f = ReportFormat;
+    dateFields_.Take();
+    time_ = FieldCutter(f.timecor1.View(), f.timecorL.View(), f.timecorB.View(), f.timecorE.View());
+    ampm_ = FieldCutter(f.ampmcor1.View(), f.ampmcorL.View(), f.ampmcorB.View(), f.ampmcorE.View());
+    twelveHour_ = f.timeformat == 1;
+}
+
 DateValue LogReader::LineDate(std::string_view line) {
-    ExtractLineDate(line, dateText_);
-    if (!cachedDateText_.IsNull() && cachedDateText_.View() == dateText_.View()) return cachedDate_;
+    const LineDateParts parts = dateFields_.Parts(line);
+    if (dateCached_ && parts.day == cachedDay_ && parts.month == cachedMonth_ && parts.year == cachedYear_)
+        return cachedDate_;
+    LineDateFields::Format(parts, dateText_);
     cachedDate_ = ParseDateText(dateText_.View(), century_);
-    cachedDateText_.Assign(dateText_.View());
+    cachedMonth_.assign(parts.month);
+    cachedDay_.assign(parts.day);
+    cachedYear_.assign(parts.year);
+    dateCached_ = true;
     return cachedDate_;
 }
 
 bool LogReader::HasDate(std::string_view line) {
-    ExtractLineDate(line, dateText_);
+    dateFields_.Extract(line, dateText_);
     return dateText_.View() != kNoDate;
 }
 
 std::int32_t LogReader::LineTime(std::string_view line) {
-    const TimeCoordinates& c = coordinates_;
-    ExtractField(c.time1.View(), c.timeL.View(), c.timeB.View(), c.timeE.View(), line, field_);
-    std::int32_t time = TimeToSeconds(field_.View());
-    if (c.twelveHour) {
-        ExtractField(c.ampm1.View(), c.ampmL.View(), c.ampmB.View(), c.ampmE.View(), line, field_);
-        char first = field_.At(0);
+    std::int32_t time = TimeToSeconds(time_.Cut(line, timeScratch_));
+    if (twelveHour_) {
+        const std::string_view ampm = ampm_.Cut(line, ampmScratch_);
+        const char first = ampm.empty() ? '\0' : ampm[0];
         if ((first == 'P' || first == 'p') && time < 43200) time += 43200;
     }
     return time;
@@ -201,8 +200,7 @@ bool LogReader::BlockEndsBefore(DateValue start) {
 
 void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window) {
     century_ = window.century;
-    cachedDateText_.SetNull();
-    coordinates_.Take(ReportFormat);
+    dateCached_ = false;
     DateValue lineDate = 0.0;
     bool pastEnd = false;
     do {

@@ -227,9 +227,17 @@ double GuiVal(std::string_view text) {
     }
     const std::size_t numberBegin = i;
     bool digits = false;
+    unsigned long long whole = 0;
     while (i < n && IsDigit(text[i])) {
+        whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
         ++i;
         digits = true;
+    }
+    // A plain whole number of up to 15 digits is exact as a double: no need
+    // for the general conversion.
+    if (digits && i - numberBegin <= 15 && (i == n || (text[i] != '.' && text[i] != 'e' && text[i] != 'E'))) {
+        const double value = static_cast<double>(whole);
+        return negative ? -value : value;
     }
     if (i < n && text[i] == '.') {
         ++i;
