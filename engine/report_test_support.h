@@ -22,7 +22,6 @@
 #include "kit/components.h"
 #include "kit/resources.h"
 #include "kit/window.h"
-#include "kit/window/control_registry.h"
 #include "kit/window/test_support.h"
 
 namespace report_test {
@@ -178,25 +177,6 @@ inline const DialogResource kPages[] = {
      static_cast<int>(sizeof(kChartControls) / sizeof(kChartControls[0]))},
 };
 
-// Holds a spin value where the kit has no spin button yet.
-class PointsStandIn : public kit::Control {
-public:
-    explicit PointsStandIn(const kit::ControlContext& c) : kit::Control(c) { SetWidget(new QWidget(c.parent)); }
-    bool GetProperty(int property, long& value) const override {
-        if (property != KIT_PROP_SPIN_VALUE) return kit::Control::GetProperty(property, value);
-        value = value_;
-        return true;
-    }
-    bool SetProperty(int property, long value) override {
-        if (property != KIT_PROP_SPIN_VALUE) return kit::Control::SetProperty(property, value);
-        value_ = value;
-        return true;
-    }
-
-private:
-    long value_ = 1;
-};
-
 // Loads the three pages once for the whole test program (GUI thread).
 inline void EnsurePages() {
     static const bool loaded = [] {
@@ -204,12 +184,8 @@ inline void EnsurePages() {
         GuiRegisterButton(nullptr);
         GuiRegisterListbox(nullptr);
         GuiRegisterStatic(nullptr);
+        GuiRegisterSpinButton(nullptr);
         WinRegisterClass(nullptr, WC_GRAPH_KIT, GuiGraphWndProc, CS_SYNCPAINT | CS_SIZEREDRAW, 24);
-        if (!kit::IsControlClassRegistered(WC_SPINBUTTON_KIT)) {
-            kit::RegisterControlClass(WC_SPINBUTTON_KIT, [](const kit::ControlContext& c) {
-                return std::unique_ptr<kit::Control>(std::make_unique<PointsStandIn>(c));
-            });
-        }
         GuiRegisterDialogs(kPages, 3);
         for (_WINDOW* page : {&SummaryPage, &DetailPage, &ChartPage}) {
             const int id = page == &SummaryPage ? 3263 : page == &DetailPage ? 3265 : 3139;
