@@ -40,6 +40,20 @@
 
 namespace fs = std::filesystem;
 
+// The program's own threads (kit threads carry the program's name; Qt's
+// pooled helpers do not).
+int ProgramThreads() {
+    std::string self;
+    std::getline(std::ifstream("/proc/self/comm"), self);
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name == self ? 1 : 0;
+    }
+    return count;
+}
+
 // Readable failures.
 void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.Std() << '"'; }
 
@@ -153,9 +167,13 @@ protected:
         kit::test::ProcessEvents();
     }
 
-    // The close sequence without asking, then what main does after its loop.
+    // The close sequence without asking, then what main does after its
+    // loop. Workers still running (a statistics read the list left going)
+    // are served until they end, so that none is cut off mid-call.
     void Stop() {
         kit::test::ProcessEvents(20);
+        StopFlag = 1;
+        EXPECT_TRUE(WaitUntil([] { return ProgramThreads() <= 1; }));
         if (FormatFilesPage.IsLoaded()) {
             FormatModifiedFlag = 0;
             QueryExit();
