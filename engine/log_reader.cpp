@@ -31,8 +31,9 @@ namespace {
 constexpr int kLogMessageStyle = MB_MOVEABLE | MB_WARNING;  // 0x4020
 constexpr std::string_view kNoDate = "00/00/00";
 constexpr std::string_view kUnfilled = "^";
-// A buffer entry that held a longer line gives its memory back after the
-// block, so that one huge line does not stay in memory for the whole read.
+// The line handed on gives its memory back after a block in which it held
+// a longer line, so that one huge line does not stay in memory for the whole
+// read.
 constexpr std::size_t kKeptLineCapacity = 64 * 1024;
 
 // Readers run one at a time, in the order in which StartLogReader was
@@ -122,7 +123,11 @@ private:
     std::int32_t LineTime(std::string_view line);
     bool BlockEndsBefore(DateValue start);
 
-    std::array<String, kLogBlockLines> block_;
+    // The block's lines, views of the file's buffer; the entries past the
+    // lines read are "^".
+    std::array<std::string_view, kLogBlockLines> block_;
+    // The line handed on: its tabs expanded.
+    String line_;
     String dateText_;
     LineDateFields dateFields_;
     FieldCutter time_;
@@ -177,7 +182,7 @@ std::int32_t LogReader::LineTime(std::string_view line) {
 
 // With no first date given, the first dated line of the log is the start.
 DateValue LogReader::FindStartDate(TextFile& file, int century) {
-    String& line = block_[0];
+    String& line = line_;
     while (file.ReadTextLine(line)) {
         if (HasDate(line.View())) return ParseDateText(dateText_.View(), century);
     }
@@ -188,9 +193,9 @@ DateValue LogReader::FindStartDate(TextFile& file, int century) {
 bool LogReader::BlockEndsBefore(DateValue start) {
     std::string_view text = kNoDate;
     for (int i = kLogBlockLines - 1; i >= 0; --i) {
-        const String& line = block_[static_cast<std::size_t>(i)];
-        if (line.IsEmpty()) continue;
-        if (HasDate(line.View())) {
+        const std::string_view line = block_[static_cast<std::size_t>(i)];
+        if (line.empty()) continue;
+        if (HasDate(line)) {
             text = dateText_.View();
             break;
         }
@@ -204,28 +209,33 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
     DateValue lineDate = 0.0;
     bool pastEnd = false;
     do {
-        // The entries the read leaves alone become "^" (the others are overwritten).
-        for (int i = file.ReadTextLines(block_.data(), kLogBlockLines); i < kLogBlockLines; ++i)
-            block_[static_cast<std::size_t>(i)].Assign(kUnfilled);
+        for (int i = file.ReadTextLineViews(block_.data(), kLogBlockLines); i < kLogBlockLines; ++i)
+            block_[static_cast<std::size_t>(i)] = kUnfilled;
         status_.Show(ProgressText(file.FilePosition(), size));
 
-        if (block_[kLogBlockLines - 1].View() != kUnfilled && BlockEndsBefore(window.start)) continue;
+        if (block_[kLogBlockLines - 1] != kUnfilled && BlockEndsBefore(window.start)) continue;
 
-        for (String& line : block_) {
-            if (line.View() == kUnfilled || StopFlag.load(std::memory_order_relaxed) == 1) break;
-            if (line.IsEmpty()) continue;
-            if (std::memchr(line.c_str(), '\t', static_cast<std::size_t>(line.Length())) != nullptr)
-                ExpandTabsInPlace(line);
-            lineDate = LineDate(line.View());
+        for (const std::string_view entry : block_) {
+            if (entry == kUnfilled || StopFlag.load(std::memory_order_relaxed) == 1) break;
+            if (entry.empty()) continue;
+            std::string_view line = entry;
+            bool copied = false;
+            if (std::memchr(entry.data(), '\t', entry.size()) != nullptr) {
+                line_.Assign(entry);
+                ExpandTabsInPlace(line_);
+                line = line_.View();
+                copied = true;
+            }
+            lineDate = LineDate(line);
             if (lineDate > window.end) break;
             if (lineDate < window.start) continue;  // its time is of no use
-            std::int32_t time = LineTime(line.View());
-            if (time >= window.earliest && time <= window.latest)
-                InterpretLogLine(lineDate, time, line, window.multiplier);
+            std::int32_t time = LineTime(line);
+            if (time >= window.earliest && time <= window.latest) {
+                if (!copied) line_.Assign(entry);
+                InterpretLogLine(lineDate, time, line_, window.multiplier);
+            }
         }
-        for (String& entry : block_) {
-            if (entry.Std().capacity() > kKeptLineCapacity) entry = String();
-        }
+        if (line_.Std().capacity() > kKeptLineCapacity) line_ = String();
         if (lineDate > window.end) {
             status_.Show("Reading log file (100%)...");
             pastEnd = true;

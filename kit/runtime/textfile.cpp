@@ -21,6 +21,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         file_ = std::exchange(other.file_, nullptr);
         mode_ = std::exchange(other.mode_, 0);
         buffer_ = std::move(other.buffer_);
+        capacity_ = std::exchange(other.capacity_, 0);
         begin_ = std::exchange(other.begin_, 0);
         end_ = std::exchange(other.end_, 0);
         consumed_ = std::exchange(other.consumed_, 0);
@@ -70,10 +71,13 @@ void TextFile::Close() {
 
 bool TextFile::Fill() {
     if (file_ == nullptr || eof_ || mode_ == TEXT_WRITE) return false;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+    if (!buffer_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+        capacity_ = kBufferBytes;
+    }
     begin_ = 0;
     end_ = 0;
-    const std::size_t n = std::fread(buffer_.get(), 1, kBufferBytes, file_);
+    const std::size_t n = std::fread(buffer_.get(), 1, capacity_, file_);
     if (n == 0) {
         eof_ = true;
         return false;
@@ -118,6 +122,69 @@ String TextFile::ReadTextLine() {
 int TextFile::ReadTextLines(String* buffer, int n) {
     int read = 0;
     while (read < n && ReadTextLine(buffer[read])) ++read;
+    return read;
+}
+
+int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
+    if (file_ == nullptr || mode_ == TEXT_WRITE || n <= 0) return 0;
+    if (lineEnds_.size() < static_cast<std::size_t>(n)) lineEnds_.resize(static_cast<std::size_t>(n));
+    // Offsets from begin_, so that moving the data keeps them: the end of
+    // each line found (at its line feed, or at the end of a last line
+    // without one) and where the search goes on.
+    std::size_t* const ends = lineEnds_.data();
+    int read = 0;
+    std::size_t scan = 0;
+    bool lastWithoutEnd = false;
+    while (read < n) {
+        const char* const from = buffer_ ? buffer_.get() + begin_ + scan : nullptr;
+        const std::size_t available = end_ - begin_ - scan;
+        const char* newline =
+            available > 0 ? static_cast<const char*>(std::memchr(from, '\n', available)) : nullptr;
+        if (newline != nullptr) {
+            const std::size_t at = static_cast<std::size_t>(newline - (buffer_.get() + begin_));
+            ends[read++] = at;
+            scan = at + 1;
+            continue;
+        }
+        if (eof_) {
+            if (end_ - begin_ > scan) {
+                ends[read++] = end_ - begin_;
+                lastWithoutEnd = true;
+            }
+            break;
+        }
+        // More of the file is needed: what is kept moves to the front, into
+        // a larger buffer when it fills the whole of it, and a smaller one
+        // again once a long line has gone.
+        const std::size_t kept = end_ - begin_;
+        std::size_t capacity = capacity_ == 0 ? kBufferBytes : capacity_;
+        if (kept == capacity) capacity *= 2;
+        else if (capacity > kBufferBytes && kept < kBufferBytes / 2) capacity = kBufferBytes;
+        if (capacity != capacity_) {
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (kept > 0) std::memcpy(grown.get(), buffer_.get() + begin_, kept);
+            buffer_ = std::move(grown);
+            capacity_ = capacity;
+        } else if (begin_ > 0 && kept > 0) {
+            std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+        }
+        begin_ = 0;
+        end_ = kept;
+        const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
+        if (got == 0) eof_ = true;
+        end_ += got;
+    }
+    const char* const base = buffer_ ? buffer_.get() + begin_ : nullptr;
+    std::size_t start = 0;
+    for (int i = 0; i < read; ++i) {
+        std::size_t length = ends[i] - start;
+        const bool hasEnd = !(lastWithoutEnd && i == read - 1);
+        if (hasEnd && length > 0 && base[start + length - 1] == '\r') --length;
+        lines[i] = std::string_view(base + start, length);
+        start = hasEnd ? ends[i] + 1 : ends[i];
+    }
+    begin_ += start;
+    consumed_ += static_cast<std::int64_t>(start);
     return read;
 }
 

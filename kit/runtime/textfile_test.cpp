@@ -35,6 +35,26 @@ protected:
         EXPECT_TRUE(file.EndOfFile());
         return lines;
     }
+    // The same lines as views, perBlock at a time, at the same positions.
+    std::vector<std::string> ReadAllAsViews(const String& path, int perBlock) {
+        TextFile file, byLine;
+        EXPECT_EQ(file.Open(path, TEXT_READ), 0);
+        EXPECT_EQ(byLine.Open(path, TEXT_READ), 0);
+        std::vector<std::string> lines;
+        std::vector<std::string_view> views(static_cast<std::size_t>(perBlock));
+        for (;;) {
+            const int n = file.ReadTextLineViews(views.data(), perBlock);
+            for (int i = 0; i < n; ++i) {
+                lines.emplace_back(views[static_cast<std::size_t>(i)]);
+                byLine.ReadTextLine();
+            }
+            EXPECT_EQ(file.FilePosition(), byLine.FilePosition());
+            if (n < perBlock) break;
+        }
+        EXPECT_EQ(file.ReadTextLineViews(views.data(), perBlock), 0);
+        EXPECT_TRUE(file.EndOfFile());
+        return lines;
+    }
     std::string dir_;
 };
 
@@ -57,7 +77,10 @@ TEST_F(TextFileTest, LineEnds) {
         {"", {}},
         {"\n", {""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadAll(Write(c.bytes)), c.lines) << c.bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadAll(Write(c.bytes)), c.lines) << c.bytes;
+        for (int perBlock : {1, 2, 100}) EXPECT_EQ(ReadAllAsViews(Write(c.bytes), perBlock), c.lines) << c.bytes;
+    }
 }
 
 TEST_F(TextFileTest, VeryLongLinesAcrossTheBuffer) {
@@ -66,6 +89,7 @@ TEST_F(TextFileTest, VeryLongLinesAcrossTheBuffer) {
     // A CR at the very end of one buffer fill and its LF at the start of the next.
     bytes += std::string((1 << 20) * 4 - bytes.size() - 1, 'y') + "\r\nend";
     const Lines lines = ReadAll(Write(bytes));
+    for (int perBlock : {1, 3, 100}) EXPECT_EQ(ReadAllAsViews(Write(bytes), perBlock), lines);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "first");
     EXPECT_EQ(lines[1], longLine);
@@ -95,6 +119,35 @@ TEST_F(TextFileTest, PositionSizeAndRewind) {
     TextFile moved(std::move(file));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(moved.ReadTextLine(), "cd");
+}
+
+TEST_F(TextFileTest, ViewsAndLinesReadInTurn) {
+    // Many short lines over several buffer fills, then a line longer than a fill.
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    const std::string longLine(2 * 1024 * 1024, 'z');
+    bytes += longLine + "\nafter\n";
+    TextFile file;
+    ASSERT_EQ(file.Open(Write(bytes), TEXT_READ), 0);
+    std::string_view views[100];
+    int next = 0;
+    while (next < 300000) {
+        if (next % 7 == 0) {
+            EXPECT_EQ(file.ReadTextLine(), String("line " + std::to_string(next)));
+            ++next;
+            continue;
+        }
+        const int n = file.ReadTextLineViews(views, 100);
+        ASSERT_GT(n, 0);
+        for (int i = 0; i < n; ++i)
+            if (next < 300000) EXPECT_EQ(views[i], "line " + std::to_string(next++));
+            else EXPECT_EQ(views[i], next++ == 300000 ? std::string_view(longLine) : "after");
+    }
+    EXPECT_EQ(file.ReadTextLineViews(views, 100), 0);
+    EXPECT_EQ(file.FilePosition(), static_cast<std::int64_t>(bytes.size()));
+    file.RewindFile();
+    ASSERT_EQ(file.ReadTextLineViews(views, 2), 2);
+    EXPECT_EQ(views[1], "line 1");
 }
 
 TEST_F(TextFileTest, ReadingIntoACallersBufferKeepsIt) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "kit/string.h"
 
@@ -36,6 +38,10 @@ public:
     // Up to n lines into buffer[0..]; later entries keep their contents.
     // Gives the number of lines read.
     int ReadTextLines(String* buffer, int n);
+    // Up to n lines as views of the file's own buffer, without copying them;
+    // the views are good until the next read, rewind, end test or close.
+    // Gives the number of lines read.
+    int ReadTextLineViews(std::string_view* lines, int n);
 
     // Each line is written with CR LF. False on a write error.
     bool WriteTextLine(const String& line);
@@ -52,11 +58,13 @@ private:
     std::FILE* file_ = nullptr;
     int mode_ = 0;
     std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::int64_t consumed_ = 0;
     bool eof_ = false;
     bool writeFailed_ = false;
+    std::vector<std::size_t> lineEnds_;  // of ReadTextLineViews, scratch
 };
 
 // Kit call names over TextFile.
