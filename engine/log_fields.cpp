@@ -254,9 +254,22 @@ void ExtractField(std::string_view first, std::string_view last, std::string_vie
 
 FieldCutter::FieldCutter(std::string_view first, std::string_view last, std::string_view before,
                          std::string_view after)
-    : first_(first), last_(last), before_(before), after_(after), from_(EndOf(first)), to_(EndOf(last)) {}
+    : first_(first), last_(last), before_(before), after_(after), from_(EndOf(first)), to_(EndOf(last)) {
+    if (from_.column != 0 && to_.column != 0 && before_.empty() && after_.empty()) {
+        columnsOnly_ = true;
+        // As ColumnRange clips them.
+        const long long from = std::max<long long>(from_.column, 1);
+        if (to_.column - from_.column + 1 <= 0 || to_.column < from) {
+            columnFirst_ = std::numeric_limits<std::size_t>::max();  // empty for every line
+            columnLast_ = 0;
+        } else {
+            columnFirst_ = static_cast<std::size_t>(from);
+            columnLast_ = static_cast<std::size_t>(to_.column);
+        }
+    }
+}
 
-std::string_view FieldCutter::Cut(std::string_view line, std::string& scratch) const {
+std::string_view FieldCutter::CutByCoordinates(std::string_view line, std::string& scratch) const {
     const std::string_view field = FieldOf(from_, to_, line);
     if (before_.empty() && after_.empty()) return field;
     scratch.assign(before_);
@@ -341,6 +354,13 @@ namespace {
 // seconds: exact in whole numbers, so the same as the general reading.
 bool PlainTime(std::string_view text, std::int32_t& seconds) {
     const std::size_t n = text.size();
+    if (n >= 8 && text[2] == ':' && text[5] == ':') {
+        const auto d = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+        if (d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10) {
+            seconds = static_cast<std::int32_t>((d(0) * 10 + d(1)) * 3600 + (d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7));
+            return true;
+        }
+    }
     std::size_t i = 0;
     std::int32_t hours = 0;
     while (i < n && i < 4 && IsDigit(text[i])) hours = hours * 10 + (text[i++] - '0');
@@ -388,6 +408,20 @@ void ExpandTabsInPlace(String& line) {
             expanded += c;
     }
     line.Assign(expanded);
+}
+
+void ExpandTabs(std::string_view line, String& result) {
+    result.Assign(std::string_view());
+    std::size_t from = 0;
+    while (from < line.size()) {
+        const void* tab = std::memchr(line.data() + from, '\t', line.size() - from);
+        if (tab == nullptr) break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+        result += line.substr(from, at - from);
+        result += "  ";
+        from = at + 1;
+    }
+    result += line.substr(from);
 }
 
 String ExpandTabs(const String& line) {

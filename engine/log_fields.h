@@ -1,7 +1,10 @@
 // Cutting fields out of a log line by the coordinates of the report format.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "kit/string.h"
@@ -25,7 +28,14 @@ public:
 
     // The field alone when there is neither a before nor an after text (a
     // view of line), else the three put together in scratch.
-    std::string_view Cut(std::string_view line, std::string& scratch) const;
+    std::string_view Cut(std::string_view line, std::string& scratch) const {
+        if (columnsOnly_) {
+            // Two columns and no before or after text: the usual field.
+            if (columnFirst_ > line.size()) return {};
+            return line.substr(columnFirst_ - 1, std::min(columnLast_, line.size()) - columnFirst_ + 1);
+        }
+        return CutByCoordinates(line, scratch);
+    }
     void Extract(std::string_view line, String& result) const;
 
     // Whether the cutter was made from these texts.
@@ -43,8 +53,15 @@ public:
     };
 
 private:
+    std::string_view CutByCoordinates(std::string_view line, std::string& scratch) const;
+
     std::string first_, last_, before_, after_;
     End from_, to_;
+    // Both ends columns, first <= last, first >= 1 and no before or after
+    // text; an empty field then is columnFirst_ past any line.
+    bool columnsOnly_ = false;
+    std::size_t columnFirst_ = 1;
+    std::size_t columnLast_ = 0;
 };
 
 // The month, day and year fields of a line as cut, before the month name is
@@ -95,3 +112,5 @@ std::int32_t TruncateToLong(double value);
 // Every tab becomes two blanks.
 String ExpandTabs(const String& line);
 void ExpandTabsInPlace(String& line);
+// The same from a line into result (which must not hold the line).
+void ExpandTabs(std::string_view line, String& result);

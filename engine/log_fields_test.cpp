@@ -212,6 +212,12 @@ TEST(ExpandTabs, EveryTabBecomesTwoBlanks) {
     EXPECT_EQ(ExpandTabs("A\t\tB"), String("A    B"));
     EXPECT_EQ(ExpandTabs("\tx\t"), String("  x  "));
     EXPECT_EQ(ExpandTabs("none"), String("none"));
+    String into = "old contents";
+    for (const char* line : {"A\t\tB", "\tx\t", "none", "", "\t"}) {
+        ExpandTabs(std::string_view(line), into);
+        EXPECT_EQ(into, ExpandTabs(String(line))) << line;
+        EXPECT_FALSE(into.IsNull());
+    }
     EXPECT_TRUE(ExpandTabs(String()).IsNull());
     String line = "a\tb";
     ExpandTabsInPlace(line);

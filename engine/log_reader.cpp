@@ -152,9 +152,19 @@ LogReader::LogReader() {
     twelveHour_ = f.timeformat == 1;
 }
 
+// Byte for byte; date fields are a few bytes long.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 8) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 DateValue LogReader::LineDate(std::string_view line) {
     const LineDateParts parts = dateFields_.Parts(line);
-    if (dateCached_ && parts.day == cachedDay_ && parts.month == cachedMonth_ && parts.year == cachedYear_)
+    if (dateCached_ && SameText(parts.day, cachedDay_) && SameText(parts.month, cachedMonth_) &&
+        SameText(parts.year, cachedYear_))
         return cachedDate_;
     LineDateFields::Format(parts, dateText_);
     cachedDate_ = ParseDateText(dateText_.View(), century_);
@@ -221,8 +231,7 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
             std::string_view line = entry;
             bool copied = false;
             if (std::memchr(entry.data(), '\t', entry.size()) != nullptr) {
-                line_.Assign(entry);
-                ExpandTabsInPlace(line_);
+                ExpandTabs(entry, line_);
                 line = line_.View();
                 copied = true;
             }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Log files are read in large blocks; a line is searched with memchr.
 constexpr std::size_t kBufferBytes = 1 << 20;
@@ -125,29 +129,67 @@ int TextFile::ReadTextLines(String* buffer, int n) {
     return read;
 }
 
+namespace {
+
+// The line feeds of [from, end) from the first, up to room of them, as
+// offsets from base; gives how many were found and sets done to where the
+// search stopped (end when it went through). Lines of a log are short, so
+// 16 bytes are looked at in one step instead of one search per line.
+int FindLineFeeds(const char* base, const char* from, const char* end, std::size_t* offsets, int room,
+                  const char*& done) {
+    int found = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (from + 16 <= end) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), feed)));
+        while (mask != 0) {
+            const char* at = from + __builtin_ctz(mask);
+            offsets[found++] = static_cast<std::size_t>(at - base);
+            if (found == room) {
+                done = at + 1;
+                return found;
+            }
+            mask &= mask - 1;
+        }
+        from += 16;
+    }
+#endif
+    while (from < end) {
+        const char* at = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+        if (at == nullptr) break;
+        offsets[found++] = static_cast<std::size_t>(at - base);
+        from = at + 1;
+        if (found == room) break;
+    }
+    done = found == room ? from : end;
+    return found;
+}
+
+}  // namespace
+
 int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
     if (file_ == nullptr || mode_ == TEXT_WRITE || n <= 0) return 0;
     if (lineEnds_.size() < static_cast<std::size_t>(n)) lineEnds_.resize(static_cast<std::size_t>(n));
     // Offsets from begin_, so that moving the data keeps them: the end of
     // each line found (at its line feed, or at the end of a last line
-    // without one) and where the search goes on.
+    // without one) and how far the search has gone.
     std::size_t* const ends = lineEnds_.data();
     int read = 0;
     std::size_t scan = 0;
     bool lastWithoutEnd = false;
     while (read < n) {
-        const char* const from = buffer_ ? buffer_.get() + begin_ + scan : nullptr;
-        const std::size_t available = end_ - begin_ - scan;
-        const char* newline =
-            available > 0 ? static_cast<const char*>(std::memchr(from, '\n', available)) : nullptr;
-        if (newline != nullptr) {
-            const std::size_t at = static_cast<std::size_t>(newline - (buffer_.get() + begin_));
-            ends[read++] = at;
-            scan = at + 1;
-            continue;
+        if (end_ - begin_ > scan) {
+            const char* const base = buffer_.get() + begin_;
+            const char* done = nullptr;
+            read += FindLineFeeds(base, base + scan, buffer_.get() + end_, ends + read, n - read, done);
+            scan = static_cast<std::size_t>(done - base);
+            if (read == n) break;
         }
         if (eof_) {
-            if (end_ - begin_ > scan) {
+            // A last line without a line end.
+            const std::size_t lineStart = read > 0 ? ends[read - 1] + 1 : 0;
+            if (end_ - begin_ > lineStart) {
                 ends[read++] = end_ - begin_;
                 lastWithoutEnd = true;
             }
