@@ -186,15 +186,17 @@ TEST_F(ContainerTest, EnterNotifiesTheRecordUnderTheCursor) {
 
 TEST_F(ContainerTest, CallsFromAnotherThreadReachTheContainer) {
     PRECORDCORE r = nullptr;
-    std::thread worker([&] {
+    // The kit's wait keeps serving the worker's calls; a plain join would not.
+    Thread worker = GuiCreateThread([&] {
         r = CnrAllocRecords(cnr, 1);
         r->pszText = "FROMTHREAD";
         CnrInsertRecord(cnr, r);
         CnrSetFieldText(cnr, r, columns[1], "FROMTHREAD");
         CnrRefreshRecord(cnr, r);
-    });
-    kit::test::ProcessEventsUntil([&] { return CnrRecordCount(cnr) == 1 && CnrFieldIsSet(cnr, r, columns[1]); });
-    worker.join();
+    }, 0);
+    worker.Wait();
+    EXPECT_EQ(CnrRecordCount(cnr), 1);
+    EXPECT_TRUE(CnrFieldIsSet(cnr, r, columns[1]));
     EXPECT_EQ(Tree()->topLevelItem(0)->text(1), QStringLiteral("FROMTHREAD"));
 }
 

@@ -51,7 +51,9 @@ struct GuiState {
 };
 
 GuiState& State() {
-    static GuiState state;
+    // Never destroyed: a worker may still wait on its condition variable when
+    // the process exits, and destroying a waited-on condition blocks for ever.
+    static GuiState& state = *new GuiState;
     return state;
 }
 
