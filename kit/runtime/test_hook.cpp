@@ -73,6 +73,11 @@ std::vector<String> TestHook::FileDialogs() const {
     return fileDialogs_;
 }
 
+std::vector<String> TestHook::HelpShown() const {
+    std::lock_guard lock(mutex_);
+    return help_;
+}
+
 void TestHook::Clear() {
     std::lock_guard lock(mutex_);
     boxAnswers_.clear();
@@ -83,6 +88,7 @@ void TestHook::Clear() {
     printJobs_.clear();
     programs_.clear();
     fileDialogs_.clear();
+    help_.clear();
 }
 
 int TestHook::TakeBox(const MessageBoxRequest& request) {
@@ -124,6 +130,11 @@ void TestHook::TakePrintJob(const String& bytes) {
 void TestHook::TakeStartedProgram(const String& commandLine) {
     std::lock_guard lock(mutex_);
     programs_.push_back(commandLine);
+}
+
+void TestHook::TakeHelp(const String& panel) {
+    std::lock_guard lock(mutex_);
+    help_.push_back(panel);
 }
 
 }  // namespace kit

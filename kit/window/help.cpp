@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "kit/app.h"
+#include "kit/test_hook.h"
 #include "window_internal.h"
 
 namespace {
@@ -156,6 +157,7 @@ void ShowPanel(const QString& key) {
     if (instance == nullptr) return;
     const HelpFile* help = CurrentFile(instance);
     if (help == nullptr) return;
+    if (kit::TestHook* hook = kit::TestHook::Active()) hook->TakeHelp(kit::FromQt(key));
     QString html = PanelHtml(*help, key);
     if (html.isEmpty())
         html = QStringLiteral("<h1>Help</h1><p>No help is available for this item (panel %1).</p>").arg(key);

@@ -25,7 +25,8 @@ struct RecordedBeep {
 
 // While a TestHook exists it receives every message box and beep in place of
 // the real backend (and everything else the window and print libraries
-// record: file dialogs, print jobs, clipboard texts, started programs).
+// record: file dialogs, print jobs, clipboard texts, started programs, help
+// panels shown).
 // Boxes are answered from the queue of scripted answers, else with the
 // style's default answer.
 class TestHook {
@@ -46,6 +47,7 @@ public:
     std::vector<String> PrintJobs() const;
     std::vector<String> StartedPrograms() const;
     std::vector<String> FileDialogs() const;  // the titles asked
+    std::vector<String> HelpShown() const;    // panels: "5011", "index", "contents", "using"
     void Clear();
 
     // Called by the kit.
@@ -55,6 +57,7 @@ public:
     void TakeClipboard(const String& text);
     void TakePrintJob(const String& bytes);
     void TakeStartedProgram(const String& commandLine);
+    void TakeHelp(const String& panel);
 
 private:
     mutable std::mutex mutex_;
@@ -66,6 +69,7 @@ private:
     std::vector<String> printJobs_;
     std::vector<String> programs_;
     std::vector<String> fileDialogs_;
+    std::vector<String> help_;
     TestHook* previous_ = nullptr;
 };
 
