@@ -7,6 +7,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/display_texts.h"
 #include "engine/report_format.h"
 
@@ -24,6 +28,54 @@ std::int32_t TruncateToLong(double value) {
     if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
     if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
+}
+
+std::size_t FindInLine(std::string_view text, std::string_view pattern, std::size_t start) {
+    constexpr std::size_t npos = std::string_view::npos;
+    const std::size_t n = text.size();
+    const std::size_t m = pattern.size();
+    if (start > n) return npos;
+    if (m == 0) return start;
+    if (m > n - start) return npos;
+    const char* const s = text.data();
+    const char* const p = pattern.data();
+    if (m == 1) {
+        const void* at = std::memchr(s + start, p[0], n - start);
+        return at == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(at) - s);
+    }
+    const std::size_t last = n - m;  // the last place the pattern can begin
+    std::size_t i = start;
+#if defined(__SSE2__)
+    if (last - start + 1 >= 16) {
+        const __m128i firstByte = _mm_set1_epi8(p[0]);
+        const __m128i lastByte = _mm_set1_epi8(p[m - 1]);
+        // Places i..i+15; the last step goes back to end at the last place,
+        // leaving out those already tried.
+        for (;;) {
+            std::size_t at = i;
+            unsigned skip = 0;
+            if (at + 15 > last) {
+                at = last - 15;
+                skip = static_cast<unsigned>(i - at);
+            }
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + m - 1));
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstByte), _mm_cmpeq_epi8(b, lastByte))));
+            mask = (mask >> skip) << skip;
+            while (mask != 0) {
+                const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (std::memcmp(s + place + 1, p + 1, m - 2) == 0) return place;
+                mask &= mask - 1;
+            }
+            if (at + 15 >= last) return npos;
+            i = at + 16;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && std::memcmp(s + i + 1, p + 1, m - 2) == 0) return i;
+    return npos;
 }
 
 namespace {
@@ -56,7 +108,7 @@ double NumberOf(std::string_view text) {
 std::ptrdiff_t FindAt(std::string_view line, std::string_view pattern, std::ptrdiff_t start) {
     if (start < 0) start = 0;
     if (static_cast<std::size_t>(start) > line.size()) return kNotFound;
-    const std::size_t at = line.find(pattern, static_cast<std::size_t>(start));
+    const std::size_t at = FindInLine(line, pattern, static_cast<std::size_t>(start));
     return at == std::string_view::npos ? kNotFound : static_cast<std::ptrdiff_t>(at);
 }
 

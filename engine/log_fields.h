@@ -19,6 +19,10 @@ String ExtractField(const String& first, const String& last, const String& befor
 void ExtractField(std::string_view first, std::string_view last, std::string_view before,
                   std::string_view after, std::string_view line, String& result);
 
+// std::string_view::find, quicker for the short patterns and lines of a log:
+// 16 places are tried at once for the pattern's first and last bytes.
+std::size_t FindInLine(std::string_view text, std::string_view pattern, std::size_t start = 0);
+
 // One field's coordinates and before and after texts taken apart once, for
 // cutting the same field out of many lines: gives what ExtractField gives.
 class FieldCutter {

@@ -225,3 +225,24 @@ TEST(ExpandTabs, EveryTabBecomesTwoBlanks) {
 }
 
 }  // namespace
+
+TEST(FindInLine, FindsWhatStringViewFindFinds) {
+    // Texts shorter and longer than a 16-byte step, hits at both ends, near
+    // misses of the first or last byte, and repeats.
+    const std::string texts[] = {
+        "",
+        "a",
+        "Connected to",
+        "02 Sep 1996 08:00:41 Connected to Nightowl Exchange at 9600 bps",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx at",
+        std::string("nul\0in the middle of a line with at and \0at", 44),
+    };
+    const std::string patterns[] = {"", "a", "at", " at ", "Connected to ", "Connected to", "ab", "aab",
+                                    "b", "xat", std::string("\0at", 3), "x at", "zzzz", "bps"};
+    for (const std::string& text : texts)
+        for (const std::string& pattern : patterns)
+            for (std::size_t start = 0; start <= text.size() + 1; ++start)
+                ASSERT_EQ(FindInLine(text, pattern, start), std::string_view(text).find(pattern, start))
+                    << '"' << text << "\" \"" << pattern << "\" from " << start;
+}
