@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "engine/event_table.h"
@@ -23,28 +22,34 @@ struct Expected {
     long bytes = 0;
 };
 
-// What the log itself says, read with patterns of its own layout.
+// The text between two markers of a line ("" when they are not there).
+std::string Between(const std::string& line, const std::string& from, const std::string& to) {
+    const auto start = line.find(from);
+    if (start == std::string::npos) return "";
+    const auto begin = start + from.size();
+    const auto end = to.empty() ? line.size() : line.find(to, begin);
+    return end == std::string::npos ? "" : line.substr(begin, end - begin);
+}
+
+// What the log itself says, read by the words of its own layout.
 std::map<std::string, Expected> ExpectedTotals(const std::string& path) {
     std::ifstream log(path);
     std::map<std::string, Expected> totals;
-    const std::regex connect(R"(Connected to (.+) at \d+ bps)");
-    const std::regex disconnect(R"(Disconnected, online (\d\d):(\d\d):(\d\d), cost \$([\d.]+))");
-    const std::regex file(R"(File: \S+, (\d+) bytes)");
     std::string line, service;
     long pendingBytes = -1;
-    std::smatch m;
     while (std::getline(log, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (std::regex_search(line, m, connect)) {
-            service = m[1];
-        } else if (std::regex_search(line, m, disconnect)) {
+        if (const std::string name = Between(line, "Connected to ", " at "); !name.empty()) {
+            service = name;
+        } else if (const std::string online = Between(line, "Disconnected, online ", ", cost $"); !online.empty()) {
             Expected& e = totals[service];
             ++e.connections;
-            e.seconds += std::stol(m[1]) * 3600 + std::stol(m[2]) * 60 + std::stol(m[3]);
-            e.cost += std::stod(m[4]);
+            e.seconds += std::stol(online.substr(0, 2)) * 3600 + std::stol(online.substr(3, 2)) * 60 +
+                         std::stol(online.substr(6, 2));
+            e.cost += std::stod(Between(line, ", cost $", ""));
             pendingBytes = -1;
-        } else if (std::regex_search(line, m, file)) {
-            pendingBytes = std::stol(m[1]);
+        } else if (const std::string size = Between(line, ", ", " bytes"); line.find("File: ") != std::string::npos) {
+            pendingBytes = std::stol(size);
         } else if (line.find("Transfer complete") != std::string::npos && pendingBytes >= 0) {
             ++totals[service].transfers;
             totals[service].bytes += pendingBytes;
