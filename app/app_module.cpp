@@ -24,6 +24,8 @@ AppModule::AppModule(int module, const String& helpFile, const String& messageFi
     RegisterProgramStrings();
     RegisterProgramResources();
     RegisterProgramIcons();
+    // The program's message file, beside the program.
+    GuiSetMsgFile(String());
 
     HAB anchor = static_cast<HAB>(GuiAppInfo().anchorBlock);
     GuiRegisterButton(anchor);

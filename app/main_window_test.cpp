@@ -433,6 +433,8 @@ TEST_F(QuorvantTest, CurrentFormatFileNamesEndInCfg) {
             ASSERT_EQ(hook_.Boxes().size(), 1u);
             EXPECT_EQ(hook_.Boxes()[0].id, 2);
             EXPECT_EQ(hook_.Boxes()[0].style, 0x4020);
+            // The text comes from QUORVANT.MSG beside the program.
+            EXPECT_TRUE(hook_.Boxes()[0].text.Contains("not a report format file")) << hook_.Boxes()[0].text.Std();
         }
     }
 }
