@@ -457,6 +457,9 @@ void UnloadWindow(_WINDOW::Impl* w) {
     w->handle = 0;
     ForgetHandle(host->Handle());
     host->hide();
+    // Events still reach the widget until it is deleted (an activation
+    // change, say), and the window object may be gone by then.
+    host->DetachWindow();
     host->deleteLater();
 }
 
@@ -565,8 +568,9 @@ String KitLabel(const QString& text) {
 
 int RunLoop(_WINDOW::Impl* w) {
     if (!w->host) return w->dismissCode;
-    if (!w->host->isVisible()) w->host->show();
+    // A window dismissed before its loop (in KIT_MSG_INIT_WINDOW, say) stays hidden.
     if (w->dismissed) return w->dismissCode;
+    if (!w->host->isVisible()) w->host->show();
     QEventLoop loop;
     w->loops.push_back(&loop);
     RunningLoops().insert(w);
