@@ -211,6 +211,9 @@ MRESULT CnrDefaultReallocPsz(MPARAM mp2);
 // ---- Status bar, status fields, tool bar ---------------------------------
 // GUISTATUSBAR and GUITOOLBAR hold controls (children with parentId);
 // KIT_PROP_HEIGHT, KIT_PROP_VISIBLE. GUISTATUSFIELD: KIT_PROP_TEXT.
+// The tool bar lies along the top edge of its window and spans its width;
+// a status bar loaded as wide as its window keeps that width, its fields
+// keeping their margins and gaps and sharing the width gained or lost.
 
 // ---- Picture buttons (GUIPICBUTTON) ---------------------------------------
 // Pictures: the resource text names icon resource ids ("1001" or
