@@ -121,7 +121,11 @@ private:
     DateValue LineDate(std::string_view line);
     bool HasDate(std::string_view line);
     std::int32_t LineTime(std::string_view line);
+    bool BlockEndsBefore(std::string_view bytes, DateValue start);
     bool BlockEndsBefore(DateValue start);
+    // The block's lines into block_, its entries past them "^"; false when a
+    // full block is passed over.
+    bool TakeBlock(TextFile& file, DateValue start);
 
     // The block's lines, views of the file's buffer; the entries past the
     // lines read are "^".
@@ -137,6 +141,10 @@ private:
     std::string ampmScratch_;
     StatusText status_;
     int century_ = 0;
+    // The last block was passed over: the next one is likely to be, too, so
+    // it is only counted into lines until it is known not to be.
+    bool passingOver_ = false;
+    std::int64_t fileSize_ = 0;
     // The date fields last turned into a DateValue: the lines of a log share
     // their dates.
     bool dateCached_ = false;
@@ -199,7 +207,45 @@ DateValue LogReader::FindStartDate(TextFile& file, int century) {
     return ParseDateText(kNoDate, century);
 }
 
+// The lines of a block of the text file from its last one, with their line
+// ends taken off as TextFile::SplitTextBlock takes them off.
+class LinesFromTheEnd {
+public:
+    explicit LinesFromTheEnd(std::string_view bytes) : rest_(bytes) {}
+
+    bool Next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        std::size_t end = rest_.size();
+        const bool ended = rest_.back() == '\n';
+        if (ended) --end;
+        const void* feed = end > 0 ? ::memrchr(rest_.data(), '\n', end) : nullptr;
+        const std::size_t start = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - rest_.data()) + 1 : 0;
+        std::size_t length = end - start;
+        if (ended && length > 0 && rest_[start + length - 1] == '\r') --length;
+        line = rest_.substr(start, length);
+        rest_ = rest_.substr(0, start);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
 // A full block is passed over when its last dated line is before the start.
+bool LogReader::BlockEndsBefore(std::string_view bytes, DateValue start) {
+    std::string_view text = kNoDate;
+    LinesFromTheEnd lines(bytes);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.empty()) continue;
+        if (HasDate(line)) {
+            text = dateText_.View();
+            break;
+        }
+    }
+    return ParseDateText(text, century_) < start;
+}
+
 bool LogReader::BlockEndsBefore(DateValue start) {
     std::string_view text = kNoDate;
     for (int i = kLogBlockLines - 1; i >= 0; --i) {
@@ -213,17 +259,38 @@ bool LogReader::BlockEndsBefore(DateValue start) {
     return ParseDateText(text, century_) < start;
 }
 
+// Both ways give the same lines and the same decision.
+bool LogReader::TakeBlock(TextFile& file, DateValue start) {
+    int count = 0;
+    if (passingOver_) {
+        const std::string_view bytes = file.ReadTextBlock(kLogBlockLines, count);
+        status_.Show(ProgressText(file.FilePosition(), fileSize_));
+        if (count == kLogBlockLines) {
+            std::string_view last;
+            LinesFromTheEnd(bytes).Next(last);
+            if (last != kUnfilled && BlockEndsBefore(bytes, start)) return false;
+        }
+        count = TextFile::SplitTextBlock(bytes, block_.data(), count);
+        for (int i = count; i < kLogBlockLines; ++i) block_[static_cast<std::size_t>(i)] = kUnfilled;
+        passingOver_ = false;
+        return true;
+    }
+    count = file.ReadTextLineViews(block_.data(), kLogBlockLines);
+    status_.Show(ProgressText(file.FilePosition(), fileSize_));
+    for (int i = count; i < kLogBlockLines; ++i) block_[static_cast<std::size_t>(i)] = kUnfilled;
+    passingOver_ = block_[kLogBlockLines - 1] != kUnfilled && BlockEndsBefore(start);
+    return !passingOver_;
+}
+
 void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window) {
     century_ = window.century;
+    fileSize_ = size;
     dateCached_ = false;
+    passingOver_ = false;
     DateValue lineDate = 0.0;
     bool pastEnd = false;
     do {
-        for (int i = file.ReadTextLineViews(block_.data(), kLogBlockLines); i < kLogBlockLines; ++i)
-            block_[static_cast<std::size_t>(i)] = kUnfilled;
-        status_.Show(ProgressText(file.FilePosition(), size));
-
-        if (block_[kLogBlockLines - 1] != kUnfilled && BlockEndsBefore(window.start)) continue;
+        if (!TakeBlock(file, window.start)) continue;
 
         for (const std::string_view entry : block_) {
             if (entry == kUnfilled || StopFlag.load(std::memory_order_relaxed) == 1) break;

@@ -228,6 +228,51 @@ TEST_F(LogReaderTest, FullBlockEndingBeforeStartIsSkippedWhole) {
     EXPECT_EQ(Events(), (std::vector<Event>{{Day(3, 6, 1997), 11 * 3600}, {Day(4, 6, 1997), 12 * 3600}}));
 }
 
+TEST_F(LogReaderTest, BlocksAfterPassedOverOnesAreReadAlike) {
+    ReportFormat.filtdatef = "01/06/1997";
+    std::vector<std::string> lines(400, Line(1, 5, 1997, "10:00:00"));  // blocks 1, 2 and 4 passed over
+    lines[150] = "01/05/1997 10:00:00\tCONNECT Alpha";
+    lines[160] = "";
+    lines[200] = Line(2, 6, 1997, "09:00:00");
+    lines[299] = "^";  // block 3 ends in a caret: read, up to the caret
+    lines.push_back(Line(3, 6, 1997, "10:00:00"));
+    lines.push_back("03/06/1997 11:00:00\tCONNECT Beta");
+    lines.push_back(Line(4, 6, 1997, "12:00:00"));
+    const std::vector<Event> expected = {{Day(2, 6, 1997), 9 * 3600},
+                                         {Day(3, 6, 1997), 10 * 3600},
+                                         {Day(3, 6, 1997), 11 * 3600},
+                                         {Day(4, 6, 1997), 12 * 3600}};
+    for (const char* end : {"\r\n", "\n"}) {
+        // The last line has no line end.
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + end;
+        bytes.resize(bytes.size() - std::string_view(end).size());
+        std::ofstream((directory_ / "comm.log").string(), std::ios::binary) << bytes;
+        Read();
+        EXPECT_EQ(Events(), expected) << (end[0] == '\r' ? "CR LF" : "LF");
+    }
+}
+
+TEST_F(LogReaderTest, CoordinatesChangedBetweenReadsTakeEffect) {
+    WriteLog({Line(2, 6, 1997, "10:20:30"), Line(2, 6, 1997, "10:20:31")});
+    Read();
+    const std::vector<Event> first = {{Day(2, 6, 1997), 37230}, {Day(2, 6, 1997), 37231}};
+    EXPECT_EQ(Events(), first);
+    // The day now read from the month's columns, the time without seconds
+    // ("10:20" reads as 10 hours and, after the missing second colon, 10
+    // seconds).
+    ReportFormat.datecor1 = "4";
+    ReportFormat.datecorL = "5";
+    ReportFormat.timecorL = "16";
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(6, 6, 1997), 36010}, {Day(6, 6, 1997), 36010}}));
+    ReportFormat.datecor1 = "1";
+    ReportFormat.datecorL = "2";
+    ReportFormat.timecorL = "19";
+    Read();
+    EXPECT_EQ(Events(), first);
+}
+
 TEST_F(LogReaderTest, LogEntirelyBeforeStartLeavesTablesEmpty) {
     ReportFormat.filtdatef = "01/01/2000";
     std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -166,7 +167,93 @@ int FindLineFeeds(const char* base, const char* from, const char* end, std::size
     return found;
 }
 
+// Bits set in a 16-bit mask (no popcount instruction is assumed).
+int BitsSet(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1Fu);
+}
+
+// Counts the line feeds of [from, end), up to room of them; done is set to
+// just past the last one when room of them were found, else to end. Only
+// that last feed's place is worked out: 64 bytes at a time are only counted.
+int CountLineFeeds(const char* from, const char* end, int room, const char*& done) {
+    int found = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    // 16 bytes: the wanted feed's place when it is among them.
+    auto step16 = [&](const char* at) {
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(at), feed)));
+        if (mask == 0) return false;
+        const int bits = BitsSet(mask);
+        if (bits < room - found) {
+            found += bits;
+            return false;
+        }
+        for (int k = room - found; k > 1; --k) mask &= mask - 1;
+        done = at + __builtin_ctz(mask) + 1;
+        found = room;
+        return true;
+    };
+    // Steps of 64 bytes are only counted, unless they hold the wanted feed.
+    while (from + 64 <= end) {
+        __m128i count = _mm_sub_epi8(zero, _mm_cmpeq_epi8(load(from), feed));
+        count = _mm_sub_epi8(count, _mm_cmpeq_epi8(load(from + 16), feed));
+        count = _mm_sub_epi8(count, _mm_cmpeq_epi8(load(from + 32), feed));
+        count = _mm_sub_epi8(count, _mm_cmpeq_epi8(load(from + 48), feed));
+        const __m128i sums = _mm_sad_epu8(count, zero);
+        const int feeds = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+        if (feeds < room - found) {
+            found += feeds;
+            from += 64;
+            continue;
+        }
+        for (int part = 0; part < 4; ++part)
+            if (step16(from + 16 * part)) return room;
+    }
+    for (; from + 16 <= end; from += 16)
+        if (step16(from)) return room;
+#endif
+    while (from < end) {
+        const char* at = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+        if (at == nullptr) break;
+        from = at + 1;
+        if (++found == room) {
+            done = from;
+            return room;
+        }
+    }
+    done = end;
+    return found;
+}
+
 }  // namespace
+
+// More of the file after what is kept, which moves to the front: into a
+// larger buffer when it fills the whole of it, and a smaller one again once
+// a long line has gone.
+void TextFile::ReadMore() {
+    const std::size_t kept = end_ - begin_;
+    std::size_t capacity = capacity_ == 0 ? kBufferBytes : capacity_;
+    if (kept == capacity) capacity *= 2;
+    else if (capacity > kBufferBytes && kept < kBufferBytes / 2) capacity = kBufferBytes;
+    if (capacity != capacity_) {
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept > 0) std::memcpy(grown.get(), buffer_.get() + begin_, kept);
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    } else if (begin_ > 0 && kept > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+    }
+    begin_ = 0;
+    end_ = kept;
+    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
+    if (got == 0) eof_ = true;
+    end_ += got;
+}
 
 int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
     if (file_ == nullptr || mode_ == TEXT_WRITE || n <= 0) return 0;
@@ -195,26 +282,7 @@ int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
             }
             break;
         }
-        // More of the file is needed: what is kept moves to the front, into
-        // a larger buffer when it fills the whole of it, and a smaller one
-        // again once a long line has gone.
-        const std::size_t kept = end_ - begin_;
-        std::size_t capacity = capacity_ == 0 ? kBufferBytes : capacity_;
-        if (kept == capacity) capacity *= 2;
-        else if (capacity > kBufferBytes && kept < kBufferBytes / 2) capacity = kBufferBytes;
-        if (capacity != capacity_) {
-            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (kept > 0) std::memcpy(grown.get(), buffer_.get() + begin_, kept);
-            buffer_ = std::move(grown);
-            capacity_ = capacity;
-        } else if (begin_ > 0 && kept > 0) {
-            std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
-        }
-        begin_ = 0;
-        end_ = kept;
-        const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
-        if (got == 0) eof_ = true;
-        end_ += got;
+        ReadMore();
     }
     const char* const base = buffer_ ? buffer_.get() + begin_ : nullptr;
     std::size_t start = 0;
@@ -227,6 +295,76 @@ int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
     }
     begin_ += start;
     consumed_ += static_cast<std::int64_t>(start);
+    return read;
+}
+
+std::string_view TextFile::ReadTextBlock(int n, int& lines) {
+    lines = 0;
+    if (file_ == nullptr || mode_ == TEXT_WRITE || n <= 0) return {};
+    // Offsets from begin_, so that moving the data keeps them: the end of
+    // the block (just past its last line feed) and how far the count has
+    // gone.
+    int read = 0;
+    std::size_t blockEnd = 0;
+    std::size_t scan = 0;
+    while (read < n) {
+        if (end_ - begin_ > scan) {
+            const char* const base = buffer_.get() + begin_;
+            const char* done = nullptr;
+            read += CountLineFeeds(base + scan, buffer_.get() + end_, n - read, done);
+            scan = static_cast<std::size_t>(done - base);
+            if (read == n) {
+                blockEnd = scan;
+                break;
+            }
+        }
+        if (eof_) {
+            // Every line feed kept belongs to the block.
+            const char* const base = buffer_ ? buffer_.get() + begin_ : nullptr;
+            const void* lastFeed = end_ > begin_ ? ::memrchr(base, '\n', end_ - begin_) : nullptr;
+            if (lastFeed != nullptr) blockEnd = static_cast<std::size_t>(static_cast<const char*>(lastFeed) - base) + 1;
+            if (end_ - begin_ > blockEnd) {  // a last line without a line end
+                ++read;
+                blockEnd = end_ - begin_;
+            }
+            break;
+        }
+        ReadMore();
+    }
+    if (read == 0) return {};
+    const std::string_view block(buffer_.get() + begin_, blockEnd);
+    begin_ += blockEnd;
+    consumed_ += static_cast<std::int64_t>(blockEnd);
+    lines = read;
+    return block;
+}
+
+int TextFile::SplitTextBlock(std::string_view block, std::string_view* lines, int n) {
+    if (block.empty() || n <= 0) return 0;
+    const char* const base = block.data();
+    const char* const end = base + block.size();
+    int read = 0;
+    const char* start = base;
+    std::size_t feeds[16];
+    while (read < n && start < end) {
+        const char* done = nullptr;
+        const int room = std::min(n - read, 16);
+        const int found = FindLineFeeds(start, start, end, feeds, room, done);
+        const char* from = start;
+        for (int i = 0; i < found; ++i) {
+            const char* feed = start + feeds[i];
+            std::size_t length = static_cast<std::size_t>(feed - from);
+            if (length > 0 && from[length - 1] == '\r') --length;
+            lines[read++] = std::string_view(from, length);
+            from = feed + 1;
+        }
+        if (found < room) {
+            // No more line feeds: the rest is a last line without one.
+            if (from < end && read < n) lines[read++] = std::string_view(from, static_cast<std::size_t>(end - from));
+            break;
+        }
+        start = from;
+    }
     return read;
 }
 

@@ -55,6 +55,29 @@ protected:
         EXPECT_TRUE(file.EndOfFile());
         return lines;
     }
+    // The same lines as blocks, perBlock lines at a time, split afterwards.
+    std::vector<std::string> ReadAllAsBlocks(const String& path, int perBlock) {
+        TextFile file, byLine;
+        EXPECT_EQ(file.Open(path, TEXT_READ), 0);
+        EXPECT_EQ(byLine.Open(path, TEXT_READ), 0);
+        std::vector<std::string> lines;
+        std::vector<std::string_view> views(static_cast<std::size_t>(perBlock));
+        for (;;) {
+            int count = -1;
+            const std::string_view block = file.ReadTextBlock(perBlock, count);
+            EXPECT_EQ(TextFile::SplitTextBlock(block, views.data(), perBlock), count);
+            for (int i = 0; i < count; ++i) {
+                lines.emplace_back(views[static_cast<std::size_t>(i)]);
+                byLine.ReadTextLine();
+            }
+            EXPECT_EQ(file.FilePosition(), byLine.FilePosition());
+            if (count < perBlock) break;
+        }
+        int none = -1;
+        EXPECT_TRUE(file.ReadTextBlock(perBlock, none).empty());
+        EXPECT_EQ(none, 0);
+        return lines;
+    }
     std::string dir_;
 };
 
@@ -79,7 +102,10 @@ TEST_F(TextFileTest, LineEnds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAll(Write(c.bytes)), c.lines) << c.bytes;
-        for (int perBlock : {1, 2, 100}) EXPECT_EQ(ReadAllAsViews(Write(c.bytes), perBlock), c.lines) << c.bytes;
+        for (int perBlock : {1, 2, 100}) {
+            EXPECT_EQ(ReadAllAsViews(Write(c.bytes), perBlock), c.lines) << c.bytes;
+            EXPECT_EQ(ReadAllAsBlocks(Write(c.bytes), perBlock), c.lines) << c.bytes;
+        }
     }
 }
 
@@ -89,7 +115,10 @@ TEST_F(TextFileTest, VeryLongLinesAcrossTheBuffer) {
     // A CR at the very end of one buffer fill and its LF at the start of the next.
     bytes += std::string((1 << 20) * 4 - bytes.size() - 1, 'y') + "\r\nend";
     const Lines lines = ReadAll(Write(bytes));
-    for (int perBlock : {1, 3, 100}) EXPECT_EQ(ReadAllAsViews(Write(bytes), perBlock), lines);
+    for (int perBlock : {1, 3, 100}) {
+        EXPECT_EQ(ReadAllAsViews(Write(bytes), perBlock), lines);
+        EXPECT_EQ(ReadAllAsBlocks(Write(bytes), perBlock), lines);
+    }
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "first");
     EXPECT_EQ(lines[1], longLine);
@@ -119,6 +148,20 @@ TEST_F(TextFileTest, PositionSizeAndRewind) {
     TextFile moved(std::move(file));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(moved.ReadTextLine(), "cd");
+}
+
+TEST_F(TextFileTest, BlocksOfManyShortLines) {
+    // Lines of 0 to 40 bytes, a line feed landing on every place of the
+    // 16- and 64-byte steps, the block's last line at any of them.
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += std::string(static_cast<std::size_t>(i * 7 % 41), 'a' + i % 26) + (i % 3 ? "\n" : "\r\n");
+    const String path = Write(bytes);
+    const Lines lines = ReadAll(path);
+    ASSERT_EQ(lines.size(), 20000u);
+    for (int perBlock : {1, 5, 63, 64, 65, 100, 1000}) {
+        EXPECT_EQ(ReadAllAsBlocks(path, perBlock), lines) << perBlock;
+        EXPECT_EQ(ReadAllAsViews(path, perBlock), lines) << perBlock;
+    }
 }
 
 TEST_F(TextFileTest, ViewsAndLinesReadInTurn) {

@@ -42,6 +42,14 @@ public:
     // the views are good until the next read, rewind, end test or close.
     // Gives the number of lines read.
     int ReadTextLineViews(std::string_view* lines, int n);
+    // Up to n lines in one piece of the file's own buffer, without looking
+    // at each line: from the start of the first line to the end of the last,
+    // its line feed included (the file's last line may have none). lines is
+    // set to their number. Good as long as ReadTextLineViews' views are.
+    std::string_view ReadTextBlock(int n, int& lines);
+    // The lines of such a piece, up to n, their line ends taken off as the
+    // other reads take them off. Gives their number.
+    static int SplitTextBlock(std::string_view block, std::string_view* lines, int n);
 
     // Each line is written with CR LF. False on a write error.
     bool WriteTextLine(const String& line);
@@ -55,6 +63,7 @@ public:
 
 private:
     bool Fill();
+    void ReadMore();
     std::FILE* file_ = nullptr;
     int mode_ = 0;
     std::unique_ptr<char[]> buffer_;
