@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "gallery/gallery_resources.h"
 #include "kit/test_hook.h"
 #include "test_resources.h"
 
@@ -159,6 +160,23 @@ TEST_F(DriverDialog, ListsByClickArrowsAndDoubleClick) {
     EXPECT_EQ(combo.GetString(KIT_PROP_TEXT), String("Low"));
 }
 
+TEST_F(DriverDialog, AWorkerDrivesWhileTheGuiThreadWaits) {
+    bool typed = false, clicked = false;
+    Thread worker = GuiCreateThread(
+        [&] {
+            typed = drv::TypeText(dialog, 102, "w");
+            clicked = drv::Click(dialog, 105);
+        },
+        0, nullptr);
+    worker.Wait();
+    EXPECT_TRUE(typed && clicked);
+    _WINDOW entry, check;
+    entry.Set(dialog, 102);
+    check.Set(dialog, 105);
+    EXPECT_EQ(entry.GetString(KIT_PROP_TEXT), String("w"));
+    EXPECT_EQ(check.GetProperty(KIT_PROP_CHECKED), 1);
+}
+
 TEST_F(DriverDialog, PicturesAreWrittenAsPng) {
     const char* path = "driver_dialog.png";
     ASSERT_TRUE(drv::GrabPng(dialog, path));
@@ -248,6 +266,27 @@ TEST_F(DriverFrame, KeyboardHighlightSendsMenuSelectOnTheWay) {
     selects = Selects();
     ASSERT_FALSE(selects.empty());
     for (int id : selects) EXPECT_EQ(id, 2000);
+}
+
+TEST(DriverMenus, SubmenusOpenOnTheWayDown) {
+    Register();
+    gallery::Register();
+    _WINDOW frame;
+    frame.Set(0, gallery::kFrame, "Frame", FrameWindowProc);
+    ASSERT_NE(frame.Load(GuiDesktopWindow()), 0);
+    frame.Activate();
+    ClearLog();
+    ASSERT_TRUE(drv::HighlightMenuItem(frame, gallery::kSortByDate)) << drv::DriverError().c_str();
+    std::vector<int> selects;
+    for (const Message& m : Heard(WM_MENUSELECT))
+        if (selects.empty() || selects.back() != SHORT1FROMMP(m.mp1)) selects.push_back(SHORT1FROMMP(m.mp1));
+    EXPECT_EQ(selects, (std::vector<int>{gallery::kMenuView, gallery::kMenuSort, gallery::kSortByName,
+                                         gallery::kSortByDate}));
+    ASSERT_TRUE(drv::ChooseMenuItem(frame, gallery::kSortByName));
+    EXPECT_EQ(Commands(), std::vector<int>{gallery::kSortByName});
+    EXPECT_TRUE(drv::ChooseMenuItem(frame, gallery::kMenuControls));  // a menu closed before opens anew
+    EXPECT_EQ(Commands(), (std::vector<int>{gallery::kSortByName, gallery::kMenuControls}));
+    frame.Unload();
 }
 
 TEST_F(DriverFrame, ChoosingAnItemSendsItsCommandFromTheMenu) {

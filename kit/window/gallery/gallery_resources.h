@@ -27,7 +27,17 @@ enum : int {
     kResult = 912,
     kLinesLabel = 913,
 };
-enum : int { kMenuFile = 960, kMenuControls = 961, kMenuExit = 962, kMenuHelp = 970, kMenuAbout = 971 };
+enum : int {
+    kMenuFile = 960,
+    kMenuControls = 961,
+    kMenuExit = 962,
+    kMenuView = 965,
+    kMenuSort = 966,
+    kSortByName = 967,
+    kSortByDate = 968,
+    kMenuHelp = 970,
+    kMenuAbout = 971,
+};
 
 inline const ControlResource kControls[] = {
     {WC_STATIC, kNameLabel, "~Name:", 8, 144, 40, 8, SS_TEXT | DT_LEFT | WS_VISIBLE},
@@ -66,6 +76,10 @@ inline const MenuItemResource kMenuItems[] = {
     {1, kMenuControls, "~Controls...\tCtrl+K"},
     {1, 0, nullptr, MIS_SEPARATOR},
     {1, kMenuExit, "E~xit"},
+    {0, kMenuView, "~View", MIS_TEXT | MIS_SUBMENU},
+    {1, kMenuSort, "~Sort", MIS_TEXT | MIS_SUBMENU},
+    {2, kSortByName, "By ~name"},
+    {2, kSortByDate, "By ~date"},
     {0, kMenuHelp, "~Help", MIS_TEXT | MIS_SUBMENU},
     {1, kMenuAbout, "~About"},
 };

@@ -60,6 +60,8 @@ MRESULT GalleryFrameProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
             switch (SHORT1FROMMP(mp1)) {
                 case gallery::kMenuControls: OpenControls(); return 0;
                 case gallery::kMenuExit: frame.Dismiss(0); return 0;
+                case gallery::kSortByName: Note("Sort by name"); return 0;
+                case gallery::kSortByDate: Note("Sort by date"); return 0;
                 case gallery::kMenuAbout:
                     GuiShowMsg(0, MB_OK | MB_INFORMATION | MB_MOVEABLE, &frame, "Kit Gallery",
                                "Every standard control of the window kit.");
