@@ -84,19 +84,27 @@ long DateFieldNumber(std::string_view text) {
 class StatusText {
 public:
     void Show(const String& text) {
+        progressShown_ = false;
         if (!shown_.IsNull() && shown_ == text) return;
         shown_ = text;
         SetStatusField(STATUS_FIELD_TEXT, text);
     }
 
+    // "Reading log file (n%)...", put together only when n changes.
+    void ShowProgress(std::int64_t position, std::int64_t size) {
+        const double percent = (static_cast<double>(position) * 1.0 / static_cast<double>(size)) * 100.0;
+        const long whole = static_cast<long>(percent);
+        if (progressShown_ && whole == progress_) return;
+        Show("Reading log file (" + GuiStr(whole) + "%)...");
+        progressShown_ = true;
+        progress_ = whole;
+    }
+
 private:
     String shown_;
+    bool progressShown_ = false;  // shown_ is the progress text of progress_
+    long progress_ = 0;
 };
-
-String ProgressText(std::int64_t position, std::int64_t size) {
-    double percent = (static_cast<double>(position) * 1.0 / static_cast<double>(size)) * 100.0;
-    return "Reading log file (" + GuiStr(static_cast<long>(percent)) + "%)...";
-}
 
 // The reader's own values for one read.
 struct ReadWindow {
@@ -119,7 +127,11 @@ public:
 
 private:
     DateValue LineDate(std::string_view line);
+    // The same, and whether the line has a date (not "00/00/00").
+    DateValue LineDate(std::string_view line, bool& dated);
     bool HasDate(std::string_view line);
+    // A date not met before: its value and whether it is one.
+    [[gnu::noinline]] void TakeDate(const LineDateParts& parts);
     std::int32_t LineTime(std::string_view line);
     bool BlockEndsBefore(std::string_view bytes, DateValue start);
     bool BlockEndsBefore(DateValue start);
@@ -150,6 +162,7 @@ private:
     bool dateCached_ = false;
     std::string cachedMonth_, cachedDay_, cachedYear_;
     DateValue cachedDate_ = 0.0;
+    bool cachedDated_ = false;
 };
 
 LogReader::LogReader() {
@@ -169,18 +182,28 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-DateValue LogReader::LineDate(std::string_view line) {
-    const LineDateParts parts = dateFields_.Parts(line);
-    if (dateCached_ && SameText(parts.day, cachedDay_) && SameText(parts.month, cachedMonth_) &&
-        SameText(parts.year, cachedYear_))
-        return cachedDate_;
+void LogReader::TakeDate(const LineDateParts& parts) {
     LineDateFields::Format(parts, dateText_);
     cachedDate_ = ParseDateText(dateText_.View(), century_);
+    cachedDated_ = dateText_.View() != kNoDate;
     cachedMonth_.assign(parts.month);
     cachedDay_.assign(parts.day);
     cachedYear_.assign(parts.year);
     dateCached_ = true;
+}
+
+inline DateValue LogReader::LineDate(std::string_view line, bool& dated) {
+    const LineDateParts parts = dateFields_.Parts(line);
+    if (!dateCached_ || !SameText(parts.day, cachedDay_) || !SameText(parts.month, cachedMonth_) ||
+        !SameText(parts.year, cachedYear_))
+        TakeDate(parts);
+    dated = cachedDated_;
     return cachedDate_;
+}
+
+inline DateValue LogReader::LineDate(std::string_view line) {
+    bool dated;
+    return LineDate(line, dated);
 }
 
 bool LogReader::HasDate(std::string_view line) {
@@ -233,30 +256,26 @@ private:
 
 // A full block is passed over when its last dated line is before the start.
 bool LogReader::BlockEndsBefore(std::string_view bytes, DateValue start) {
-    std::string_view text = kNoDate;
     LinesFromTheEnd lines(bytes);
     std::string_view line;
     while (lines.Next(line)) {
         if (line.empty()) continue;
-        if (HasDate(line)) {
-            text = dateText_.View();
-            break;
-        }
+        bool dated;
+        const DateValue date = LineDate(line, dated);
+        if (dated) return date < start;
     }
-    return ParseDateText(text, century_) < start;
+    return ParseDateText(kNoDate, century_) < start;
 }
 
 bool LogReader::BlockEndsBefore(DateValue start) {
-    std::string_view text = kNoDate;
     for (int i = kLogBlockLines - 1; i >= 0; --i) {
         const std::string_view line = block_[static_cast<std::size_t>(i)];
         if (line.empty()) continue;
-        if (HasDate(line)) {
-            text = dateText_.View();
-            break;
-        }
+        bool dated;
+        const DateValue date = LineDate(line, dated);
+        if (dated) return date < start;
     }
-    return ParseDateText(text, century_) < start;
+    return ParseDateText(kNoDate, century_) < start;
 }
 
 // Both ways give the same lines and the same decision.
@@ -264,7 +283,7 @@ bool LogReader::TakeBlock(TextFile& file, DateValue start) {
     int count = 0;
     if (passingOver_) {
         const std::string_view bytes = file.ReadTextBlock(kLogBlockLines, count);
-        status_.Show(ProgressText(file.FilePosition(), fileSize_));
+        status_.ShowProgress(file.FilePosition(), fileSize_);
         if (count == kLogBlockLines) {
             std::string_view last;
             LinesFromTheEnd(bytes).Next(last);
@@ -276,7 +295,7 @@ bool LogReader::TakeBlock(TextFile& file, DateValue start) {
         return true;
     }
     count = file.ReadTextLineViews(block_.data(), kLogBlockLines);
-    status_.Show(ProgressText(file.FilePosition(), fileSize_));
+    status_.ShowProgress(file.FilePosition(), fileSize_);
     for (int i = count; i < kLogBlockLines; ++i) block_[static_cast<std::size_t>(i)] = kUnfilled;
     passingOver_ = block_[kLogBlockLines - 1] != kUnfilled && BlockEndsBefore(start);
     return !passingOver_;
@@ -399,7 +418,22 @@ void RunQueuedReader(std::uint64_t ticket) {
     queue.changed.wait(lock, [&] { return queue.nextToServe > queue.issued; });
 }
 
+struct NewestReader {
+    std::mutex mutex;
+    Thread thread;
+};
+// Never destroyed, like the queue: the reader it names may outlive exit.
+NewestReader& NewestNotifying() {
+    static NewestReader* const newest = std::make_unique<NewestReader>().release();
+    return *newest;
+}
+
 }  // namespace
+
+Thread NewestNotifyingReader() {
+    std::lock_guard lock(NewestNotifying().mutex);
+    return NewestNotifying().thread;
+}
 
 Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t notify) {
     if (modified != 0) FormatModifiedFlag = modified;
@@ -414,7 +448,15 @@ Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t not
         StopFlag = 1;
     }
     const _WINDOW* owner = notify == 1 ? &MainWindow : nullptr;
+    // Held until the notifying reader is recorded: its end, heard on the GUI
+    // thread, is then never compared with the one before it.
+    std::unique_lock newest(NewestNotifying().mutex, std::defer_lock);
+    if (notify == 1) newest.lock();
     Thread thread = GuiCreateThread([ticket] { RunQueuedReader(ticket); }, 0, owner);
+    if (notify == 1) {
+        NewestNotifying().thread = thread;
+        newest.unlock();
+    }
     if (thread.IsEmpty()) {
         std::lock_guard lock(queue.mutex);
         if (queue.nextToServe == ticket)
