@@ -23,7 +23,7 @@ function(qv_tests name dir)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C" ${lock}
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
