@@ -155,6 +155,15 @@ void OnMainControl(int id, int code, MPARAM data) {
     }
 }
 
+// An end still queued from a reader that a newer notifying read has
+// replaced must neither stop the new read nor build reports from a stopped
+// one. The record's address alone could be a freed one reused, so the newest
+// must also have ended.
+bool IsNewestLogReaderEnd(MPARAM record) {
+    const Thread newest = NewestNotifyingReader();
+    return !newest.IsEmpty() && reinterpret_cast<MPARAM>(newest.Record()) == record && newest.HasEnded();
+}
+
 void FillFormatFileListThread() { FillFormatFileList(); }
 void ReportWorkerThread() { ReportWorker(); }
 
@@ -344,11 +353,10 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
             InitMainWindow();
             LayoutMainWindow();
             return 0;
-        case KIT_MSG_THREAD_ENDED: {
-            // The only thread the main window owns is the notifying log reader.
-            OnLogReaderEnded();
+        case KIT_MSG_THREAD_ENDED:
+            // The only threads the main window owns are notifying log readers.
+            if (IsNewestLogReaderEnd(mp1)) OnLogReaderEnded();
             break;
-        }
         case KIT_MSG_SELECT_HELP:
             GuiSetHlpFile(0, nullptr);
             return 1;

@@ -643,6 +643,41 @@ TEST_F(QuorvantTest, DefaultReportNoneLeavesThePageOnTop) {
     WaitUntil(ReportsComplete);
 }
 
+// A reader's end still queued when a newer notifying read has begun must
+// neither stop that read nor build reports: only the newest reader's end
+// counts.
+TEST_F(QuorvantTest, OnlyTheNewestNotifyingReaderEndStartsTheReports) {
+    Start();
+    OpenDemo();
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    Preferences.DefaultReport = 3;
+
+    // The old reader has ended; its end waits in the queue while the next
+    // read starts and runs.
+    const Thread older = StartLogReader(0, 1, 1);
+    ASSERT_FALSE(older.IsEmpty());
+    older.Wait();
+    const Thread newer = StartLogReader(0, 1, 1);
+    ASSERT_FALSE(newer.IsEmpty());
+    EXPECT_EQ(NewestNotifyingReader(), newer);
+    ASSERT_TRUE(WaitUntil([&] { return newer.HasEnded(); }));
+    EXPECT_EQ(LogReadPendingFlag, 0);  // the newer read was not stopped
+    ASSERT_TRUE(WaitUntil(ReportsComplete));
+
+    // Heard again later, the older end changes nothing; the newest one
+    // stops what runs, starts the reports and turns the page.
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    StopFlag = 0;
+    MainWindow.SendMsg(KIT_MSG_THREAD_ENDED, reinterpret_cast<MPARAM>(older.Record()), 0);
+    EXPECT_EQ(StopFlag, 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.criteria);
+    MainWindow.SendMsg(KIT_MSG_THREAD_ENDED, reinterpret_cast<MPARAM>(newer.Record()), 0);
+    EXPECT_EQ(StopFlag, 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.chart);
+    WaitUntil(ReportsComplete);
+}
+
 TEST_F(QuorvantTest, EscapeOnTheFilePageStopsTheWorkers) {
     Start();
     StopFlag = 0;

@@ -32,6 +32,10 @@ extern std::atomic<std::int16_t> StopFlag;
 // A reader that is still running stops at its next line, and the new one
 // begins only after it has ended; the caller never waits.
 Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t notify);
+// The reader that the newest StartLogReader with notify 1 started (empty
+// before the first, or when its thread could not start): the main window
+// acts only on its end.
+Thread NewestNotifyingReader();
 
 // The reader's body: reads the log of ReportFormat when LogReadPendingFlag is
 // set, then hands the statistics to the format-file list.
