@@ -66,6 +66,26 @@ TEST(ExtractField, ColumnsAndMarkers) {
         // "{" is taken apart first, so a "{" ends the marker text
         {"a{b", "5", "", "", "xa{b12345", "{b1"},
         {"{", "4", "", "", "ab{d", "ab{d"},
+        // an offset without its closing brace: the last character is taken for it
+        {"b{1", "5", "", "", "ab{1cdef", "{1c"},
+        // the end marker is searched from the start of the line, not from the field
+        {":@#2", ":", "", "", "10:11:12", ""},
+        {"1", ":@#2{1}", "", "", "10:11:12", "10:11:"},
+        {"1", "X{1}", "", "", "abXdeXg", "abX"},
+        {"1", "X@#2{-1}", "", "", "abXdeXg", "abXd"},
+        // a missing end marker ends the field at column k' - 1
+        {"1", "nothere{3}", "", "", "ABCDEFG", "AB"},
+        // the empty marker text is found where each search starts
+        {"@#3", "5", "", "", "ABCDEFG", "CDE"},
+        {"{2}", "4", "", "", "ABCDEFG", "CD"},
+        // two occurrences: the searches wrap after the second
+        {"X@#2", "7", "", "", "abXdeXg", "g"},
+        {"X@#3", "7", "", "", "abXdeXg", "abXdeXg"},
+        {"X@#4", "7", "", "", "abXdeXg", "deXg"},
+        {"X@#6", "7", "", "", "abXdeXg", "abXdeXg"},
+        {"X@#7", "7", "", "", "abXdeXg", "deXg"},
+        // a column is the number at the start of the coordinate
+        {"5x", "6abc", "", "", "ABCDEFG", "EF"},
     };
     for (const FieldCase& c : cases) {
         EXPECT_EQ(ExtractField(c.first, c.last, c.before, c.after, c.line), String(c.field))
@@ -162,6 +182,8 @@ TEST_F(ExtractLineDateTest, DayMonthYear) {
         {"   Jan 1990", "00/00/00"},
         {"", "00/00/00"},
         {"01 Xyz 1990", "00/00/00"},
+        {"07 Jan 00", "00/00/00"},     // the year reads 0
+        {"07 Jan 0.5", "07/01/0.5"},   // 0.5 is not 0
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractLineDate(c.line), String(c.date)) << c.line;
 
@@ -169,6 +191,11 @@ TEST_F(ExtractLineDateTest, DayMonthYear) {
     EXPECT_EQ(ExtractLineDate(" 7 3   97"), String("07/03/97"));
     ReportFormat.yearcor1 = "7";
     EXPECT_EQ(ExtractLineDate(" 7 3  1997"), String("07/03/1997"));
+
+    // No day coordinates: an empty day, so no date.
+    ReportFormat.datecor1 = "";
+    ReportFormat.datecorL = "";
+    EXPECT_EQ(ExtractLineDate(" 7 3  1997"), String("00/00/00"));
 }
 
 TEST_F(ExtractLineDateTest, BeforeAndAfterTextsAreCountedIn) {
@@ -186,7 +213,9 @@ TEST(MonthNumber, FirstThreeLettersAnyCase) {
         const char* text;
         const char* number;
     } cases[] = {{"Jan", "01"}, {"sep", "09"}, {"DECEMBER", "12"}, {"mAy", "05"}, {"12 ", "00"},
-                 {" Jan", "00"}, {"Ja", "00"}, {"", "00"},       {"Juk", "00"}, {"oct.", "10"}};
+                 {" Jan", "00"}, {"Ja", "00"}, {"", "00"},       {"Juk", "00"}, {"oct.", "10"},
+                 {"FEBRUARY", "02"}, {"mar", "03"}, {"Apr", "04"}, {"jun", "06"}, {"Jul", "07"},
+                 {"aug", "08"},      {"Nov", "11"}, {"jAn1", "01"}};
     for (const auto& c : cases) EXPECT_EQ(MonthNumber(c.text), String(c.number)) << c.text;
 }
 
@@ -203,6 +232,10 @@ TEST(TimeToSeconds, HoursMinutesTwoCharactersOfSeconds) {
         {"07:08:09", 25689}, {"9999:59:59", 35999999}, {"10000:00:00", 36000000},
         {"1:9999:00", 603540}, {"1:10000:00", 603600}, {"12:34:5", 45245}, {"12:34:5x", 45245},
         {"12:34: 5", 45245}, {"12:34:567", 45296}, {" 1:00:00", 3600}, {"1:00:0.", 3600},
+        // without a second colon the seconds are the first two characters
+        {"5:", 18005},       {"1:2", 3601},       {":30", 0},        {"::5", 5},
+        {"1.5:00:00", 5400}, {"0:1.5:00", 90},    {"0:0:1.9", 1},     {"-0:30:00", 1800},
+        {"1:-30:00", 1800},  {"1e1:00:00", 36000}, {"2:3:4\t", 7384},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeToSeconds(c.text), c.seconds) << c.text;
     EXPECT_EQ(TimeToSeconds(String()), 0);
