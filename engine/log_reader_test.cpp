@@ -208,6 +208,54 @@ TEST_F(LogReaderTest, TwelveHourTimes) {
     EXPECT_EQ(Events(), expected);
 }
 
+TEST_F(LogReaderTest, TimeFormatOtherThanOneIsTheTwentyFourHourClock) {
+    ReportFormat.ampmcor1 = "21";
+    ReportFormat.ampmcorL = "22";
+    for (std::int16_t format : {0, 2, -1}) {
+        SCOPED_TRACE(format);
+        ReportFormat.timeformat = format;
+        WriteLog({Line(2, 3, 1997, "11:30:00", "PM CONNECT A")});
+        Read();
+        EXPECT_EQ(Events(), (std::vector<Event>{{Day(2, 3, 1997), 11 * 3600 + 1800}}));
+    }
+    // With 12-hour times the AM/PM field's before text counts as its first
+    // character.
+    ReportFormat.timeformat = 1;
+    ReportFormat.ampmcorB = "p";
+    WriteLog({Line(2, 3, 1997, "11:30:00", "AM CONNECT A")});
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(2, 3, 1997), 23 * 3600 + 1800}}));
+}
+
+TEST_F(LogReaderTest, SizeFormatOtherThanZeroMeansKilobytes) {
+    ReportFormat.upmsg = "UPLOAD";
+    ReportFormat.beginmsg = "BEGIN";
+    ReportFormat.endmsg = "END";
+    ReportFormat.sizecor1 = "size ";
+    ReportFormat.sizecorL = " END";
+    const std::vector<std::string> lines = {Line(2, 3, 1997, "10:00:00"),
+                                            Line(2, 3, 1997, "10:01:00", "UPLOAD BEGIN size 3 END")};
+    for (const auto& [format, bytes] : {std::pair<std::int16_t, std::int32_t>{0, 3}, {1, 3072}, {2, 3072}, {-1, 3072}}) {
+        SCOPED_TRACE(format);
+        ReportFormat.sizeformat = format;
+        WriteLog(lines);
+        Read();
+        ASSERT_EQ(EventTable.lastIndex, 1);
+        EXPECT_EQ(EventTable.kind[1], 1);
+        EXPECT_EQ(EventTable.bytes[1], bytes);
+    }
+}
+
+TEST_F(LogReaderTest, PassedOverBlocksShowTheirProgressToo) {
+    ReportFormat.filtdatef = "01/01/2000";
+    // Two full blocks before the start, passed over, then a part block.
+    WriteLog(std::vector<std::string>(250, Line(2, 3, 1997, "10:00:00")));
+    Read();
+    EXPECT_EQ(EventTable.lastIndex, -1);
+    EXPECT_EQ(StatusTexts(), (std::vector<String>{"Reading log file (40%)...", "Reading log file (80%)...",
+                                                  "Reading log file (100%)...", "Test log"}));
+}
+
 TEST_F(LogReaderTest, FullBlockEndingBeforeStartIsSkippedWhole) {
     ReportFormat.filtdatef = "01/06/1997";
     // Block 1: a line inside the window, but the block's last dated line
