@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "gallery/gallery_resources.h"
 #include "kit/test_driver.h"
 #include "kit/test_hook.h"
@@ -150,6 +152,7 @@ TEST_F(GalleryDialog, EveryStandardControlDrivenAndReadBack) {
     EXPECT_TRUE(lineList->horizontalScrollBar()->isVisible());
     EXPECT_GT(lineList->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(drv::GrabPng(dialog, "gallery_controls.png"));
+    std::remove("gallery_controls.png");
 
     // OK ends the dialog with its id.
     ClearLog();

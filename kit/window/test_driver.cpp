@@ -273,10 +273,7 @@ bool Highlight(const _WINDOW& frame, int id, QAction** target, QMenu** lastMenu)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title.center());
     QMenu* menu = path[0]->menu();
     if (menu == nullptr || !menu->isVisible()) return Fail("the menu of item " + GuiStr(id) + " did not open");
-    if (path.size() == 1) {
-        *lastMenu = nullptr;
-        return true;  // a bar item with a menu: its title is highlighted
-    }
+    if (path.size() == 1) return true;  // a bar item with a menu: its title is highlighted
     for (std::size_t level = 1; level < path.size(); ++level) {
         if (!CursorTo(menu, path[level])) return Fail("the cursor keys do not reach menu item " + GuiStr(id));
         if (level + 1 == path.size()) break;
