@@ -301,6 +301,29 @@ TEST_F(LogReaderTest, BlocksAfterPassedOverOnesAreReadAlike) {
     }
 }
 
+TEST_F(LogReaderTest, BlocksAfterAPassedOverOneAreSkippedByTheirLastDatedLine) {
+    ReportFormat.filtdatef = "01/06/1997";
+    const std::string undated = "xx/xx/xxxx 10:00:00 CONNECT A";
+    // Block 1 passed over; block 2 too, although it holds a line inside the
+    // window: its last dated line (before the undated and empty ones) is early.
+    std::vector<std::string> lines(200, Line(1, 5, 1997, "10:00:00"));
+    lines[120] = Line(2, 6, 1997, "10:00:00");
+    lines[197] = undated;
+    lines[198] = "";
+    lines[199] = "";
+    // Block 3 has no dated line: "00/00/00" is the first day of the century,
+    // not before the start, so it is read and its lines interpreted.
+    for (int i = 0; i < 100; ++i) lines.push_back(undated);
+    lines.push_back(Line(3, 6, 1997, "11:00:00"));
+    std::vector<Event> expected(100, Event{Day(1, 1, CurrentCenturyYear()), 10 * 3600});
+    expected.push_back({Day(3, 6, 1997), 11 * 3600});
+    for (const char* end : {"\r\n", "\n"}) {
+        WriteLog(lines, end);
+        Read();
+        EXPECT_EQ(Events(), expected) << (end[0] == '\r' ? "CR LF" : "LF");
+    }
+}
+
 TEST_F(LogReaderTest, CoordinatesChangedBetweenReadsTakeEffect) {
     WriteLog({Line(2, 6, 1997, "10:20:30"), Line(2, 6, 1997, "10:20:31")});
     Read();
