@@ -43,6 +43,16 @@ bool TargetWritable(const String& path) {
     return true;
 }
 
+// Writing in place through a symbolic link would update the file it names;
+// the replacing rename must do the same instead of replacing the link.
+String SaveTarget(const String& path) {
+    std::error_code error;
+    const std::filesystem::path given(path.Std());
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(given, error))) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
+    return error ? path : String(target.string());
+}
+
 String TemporaryNameFor(const String& path) { return path + ".$$$"; }
 
 bool WriteFormat(TextFile& file) {
@@ -106,7 +116,7 @@ void ParseFormatLine(const String& line) {
 void SaveFormatFile() {
     // The new contents go to a temporary file that replaces the old one only
     // when every line is written, so a full disk never costs the old file.
-    const String path = CurrentFormatFile;
+    const String path = SaveTarget(CurrentFormatFile);
     if (!TargetWritable(path)) {
         WriteFailed();
         return;

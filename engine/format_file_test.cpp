@@ -120,6 +120,20 @@ TEST_F(FormatFileTest, SaveReplacesAnOldFileWhole) {
     EXPECT_EQ(ReadBytes(CurrentFormatFile.Std()), ReadBytes(fs::path(QV_SOURCE_DIR) / "engine/testdata/RESET.CFG"));
 }
 
+TEST_F(FormatFileTest, SavingThroughALinkWritesTheFileItNames) {
+    const fs::path target = dir_ / "shared" / "REAL.CFG";
+    fs::create_directories(target.parent_path());
+    WriteBytes(target, "old");
+    const fs::path link = dir_ / "LINK.CFG";
+    fs::create_symlink(target, link);
+    CurrentFormatFile = String(link.string());
+    SaveFormatFile();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), ReadBytes(fs::path(QV_SOURCE_DIR) / "engine/testdata/RESET.CFG"));
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(FormatFileTest, ParseFormatLineTakesTheLineApartByPosition) {
     const struct {
         const char* line;
