@@ -57,9 +57,15 @@ private:
 class PicButtonControl : public Control {
 public:
     explicit PicButtonControl(const ControlContext& c) : Control(c) {
+        // The icons come from the module of the window being loaded (its
+        // handle is not known yet, its widget is).
         int module = 0;
-        if (HostWidget* host = HostFromHandle(c.owner); host != nullptr && host->Window() != nullptr)
-            module = host->Window()->moduleNumber;
+        for (QWidget* w = c.parent; w != nullptr; w = w->parentWidget()) {
+            if (auto* host = dynamic_cast<HostWidget*>(w)) {
+                if (host->Window() != nullptr) module = host->Window()->moduleNumber;
+                break;
+            }
+        }
         // The text names the icon resources of the pictures, blank-separated.
         String text(c.resource->text != nullptr ? c.resource->text : "");
         for (const QString& id : ToQt(text).split(u' ', Qt::SkipEmptyParts))

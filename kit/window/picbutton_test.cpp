@@ -170,4 +170,20 @@ TEST_F(PicButtonTest, OwnerDrawsThePictureWhenItAnswers) {
     EXPECT_EQ(owner.items.back().fsState, 0u);
 }
 
+TEST_F(PicButtonTest, PicturesComeFromTheModuleOfTheWindow) {
+    // The same icon id in another module holds another picture.
+    static const IconResource moduleIcons[] = {{kRedIcon, 16, 16, Square<'b'>()}};
+    GuiRegisterIcons(moduleIcons, 1, 7);
+    GuiRegisterDialogs(kPicDialogs, 1, 7);
+    _WINDOW other;
+    other.Set(7, kPicDialog, "Dialog", PicProc);
+    ASSERT_NE(other.Load(GuiDesktopWindow()), 0);
+    _WINDOW button;
+    button.Set(other, kPic);
+    QWidget* w = kit::test::WidgetOf(button);
+    EXPECT_TRUE(IsColour(w->grab().toImage().pixel(w->rect().center() + QPoint(1, 1)), qRgb(0, 0, 255)));
+    EXPECT_TRUE(IsColour(Shown(), qRgb(255, 0, 0)));
+    other.Unload();
+}
+
 }  // namespace
