@@ -41,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(date == dateAgain)) std::abort();
     if (date.Length() < 8) std::abort();
 
+    // The cutter taken apart once cuts what ExtractField cuts; the quick
+    // search finds what the general one finds.
+    const FieldCutter cutter(first, last, before, after);
+    std::string scratch;
+    if (cutter.Cut(line, scratch) != r) std::abort();
+    for (const std::string* pattern : {&first, &last, &before})
+        for (std::size_t start : {std::size_t{0}, line.size() / 3, line.size()})
+            if (FindInLine(line, *pattern, start) != std::string_view(line).find(*pattern, start)) std::abort();
+
     (void)TimeToSeconds(String(line));
     (void)MonthNumber(String(line));
     const String expanded = ExpandTabs(String(line));
