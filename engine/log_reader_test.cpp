@@ -472,6 +472,22 @@ TEST_F(LogReaderTest, MissingEmptyAndUnreadableLogs) {
     EXPECT_TRUE(StatusTexts().empty());
 }
 
+TEST_F(LogReaderTest, LogWithoutReadPermissionGivesMessage8) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    WriteLog({Line(2, 3, 1997, "10:00:00")});
+    fs::permissions(directory_ / "comm.log", fs::perms::none);
+    Read();
+    fs::permissions(directory_ / "comm.log", fs::perms::owner_all);
+    std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, MSG_LOG_OPEN_FAILED);
+    EXPECT_EQ(boxes[0].style, 0x4020);
+    EXPECT_EQ(EventTable.lastIndex, -1);
+    EXPECT_EQ(LogReadPendingFlag, 1);
+    EXPECT_TRUE(StatusTexts().empty());
+    EXPECT_EQ(HandOvers().size(), 1u);
+}
+
 TEST_F(LogReaderTest, NothingPendingOnlyHandsOver) {
     WriteLog({Line(2, 3, 1997, "10:00:00")});
     Read();
