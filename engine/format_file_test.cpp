@@ -206,9 +206,10 @@ TEST_F(FormatFileTest, ReadingIsLenient) {
     ResetReportFormat();
     LoadFormatFile(PathOf("LF2.CFG"));
     for (const FormatKey& key : FormatKeys) {
-        if (key.text) {
+        if (key.text)
             EXPECT_EQ(ReportFormat.*key.text, crlf.*key.text) << key.name;
-        }
+        else
+            EXPECT_EQ(ReportFormat.*key.number, crlf.*key.number) << key.name;
     }
 }
 
