@@ -106,6 +106,19 @@ TEST_F(FormatDisplayDateTest, SuffixesSeparatorAndTheNoDateDay) {
     EXPECT_EQ(FormatDisplayDate(0.0), String("Monday 12/31/1900"));
     Preferences.DateFormat = 1;
     EXPECT_EQ(FormatDisplayDate(0.0), String("Monday December the 31st, 1900"));
+
+    // Years of fewer than four digits are padded; below 1 they are BC.
+    Preferences.IncludeDayOfWeek = 0;
+    const struct {
+        int format, year;
+        const char* text;
+    } years[] = {{1, 987, "March the 1st, 0987"}, {2, 987, "1st Mar, 0987"},
+                 {1, 0, "March the 1st, 0000 BC"}, {2, -44, "1st Mar, 0044 BC"},
+                 {4, 987, "03/01/987"}};
+    for (const auto& y : years) {
+        Preferences.DateFormat = static_cast<std::int16_t>(y.format);
+        EXPECT_EQ(FormatDisplayDate(MakeDateValue(y.year, 3, 1)), String(y.text)) << y.format << " " << y.year;
+    }
 }
 
 }  // namespace
