@@ -4,6 +4,9 @@
 
 #include "engine/test_support.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "engine/report_format.h"
@@ -278,4 +281,92 @@ TEST(FindInLine, FindsWhatStringViewFindFinds) {
             for (std::size_t start = 0; start <= text.size() + 1; ++start)
                 ASSERT_EQ(FindInLine(text, pattern, start), std::string_view(text).find(pattern, start))
                     << '"' << text << "\" \"" << pattern << "\" from " << start;
+}
+
+namespace {
+
+// The field rule followed step by step, one search at a time, with no short
+// cuts: the quick forms (columns cut inline, markers searched 16 places at a
+// time, repeated occurrences folded) must give the same on any coordinates.
+std::int64_t CoordinateValue(const std::string& text) { return TruncateToShort(GuiVal(std::string_view(text))); }
+
+std::int64_t SearchFrom(const std::string& line, const std::string& marker, std::int64_t start) {
+    if (start > static_cast<std::int64_t>(line.size())) return -1;
+    const std::size_t at = line.find(marker, static_cast<std::size_t>(start));
+    return at == std::string::npos ? -1 : static_cast<std::int64_t>(at);
+}
+
+struct MarkerParts {
+    std::string text;
+    std::int64_t occurrence = 1;
+    std::int64_t offset = 0;
+    std::int64_t index = -1;  // of the occurrence in the line
+};
+
+MarkerParts TakeApart(std::string coordinate, const std::string& line) {
+    MarkerParts m;
+    if (const std::size_t brace = coordinate.find('{'); brace != std::string::npos) {
+        const std::int64_t length = static_cast<std::int64_t>(coordinate.size()) - 2 - static_cast<std::int64_t>(brace);
+        if (length > 0) m.offset = CoordinateValue(coordinate.substr(brace + 1, static_cast<std::size_t>(length)));
+        coordinate.resize(brace);
+    }
+    if (const std::size_t hash = coordinate.find("@#"); hash != std::string::npos) {
+        m.occurrence = CoordinateValue(coordinate.substr(hash + 2));
+        coordinate.resize(hash);
+    }
+    m.text = coordinate;
+    std::int64_t s = 0;
+    for (std::int64_t i = 1; i < m.occurrence; ++i) s = SearchFrom(line, m.text, s) + 1;
+    m.index = SearchFrom(line, m.text, s);
+    return m;
+}
+
+std::string FieldByTheRule(const std::string& first, const std::string& last, const std::string& before,
+                           const std::string& after, const std::string& line) {
+    std::int64_t from = CoordinateValue(first);
+    if (from == 0) {
+        const MarkerParts m = TakeApart(first, line);
+        from = m.index + static_cast<std::int64_t>(m.text.size()) + m.offset + 1;
+    }
+    std::int64_t to = CoordinateValue(last);
+    if (to == 0) {
+        const MarkerParts m = TakeApart(last, line);
+        to = m.index + m.offset;
+    }
+    std::string field;
+    const std::int64_t size = static_cast<std::int64_t>(line.size());
+    if (to - from + 1 > 0) {
+        from = std::max<std::int64_t>(from, 1);  // columns before the line are not there
+        to = std::min(to, size);
+        if (from <= size && to >= from)
+            field = line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+    }
+    return before + field + after;
+}
+
+}  // namespace
+
+TEST(ExtractField, AgreesWithTheRuleOnRandomCoordinates) {
+    std::mt19937 random(20240);
+    const std::string alphabet = "aX:{}@#0123456789 -.+e\t";
+    auto text = [&](unsigned longest) {
+        std::string t(random() % (longest + 1), ' ');
+        for (char& c : t) c = alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string first = random() % 3 == 0 ? std::to_string(static_cast<int>(random() % 25) - 3) : text(8);
+        const std::string last = random() % 3 == 0 ? std::to_string(static_cast<int>(random() % 25) - 3) : text(8);
+        const std::string before = random() % 4 == 0 ? text(2) : "";
+        const std::string after = random() % 4 == 0 ? text(2) : "";
+        const std::string line = text(i % 10 == 0 ? 60 : 20);
+        const std::string expected = FieldByTheRule(first, last, before, after, line);
+        ASSERT_EQ(ExtractField(String(first), String(last), String(before), String(after), String(line)).Std(),
+                  expected)
+            << '[' << first << "] [" << last << "] [" << before << "] [" << after << "] [" << line << ']';
+        const FieldCutter cutter(first, last, before, after);
+        std::string scratch;
+        ASSERT_EQ(cutter.Cut(line, scratch), std::string_view(expected))
+            << '[' << first << "] [" << last << "] [" << line << ']';
+    }
 }
