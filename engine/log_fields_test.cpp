@@ -370,3 +370,36 @@ TEST(ExtractField, AgreesWithTheRuleOnRandomCoordinates) {
             << '[' << first << "] [" << last << "] [" << line << ']';
     }
 }
+
+TEST(TimeToSeconds, AgreesWithTheRuleOnRandomTexts) {
+    // The rule one step at a time, each step truncated to 32 bits.
+    auto byTheRule = [](const std::string& t) {
+        const std::int64_t i = SearchFrom(t, ":", 0);
+        const std::int64_t j = SearchFrom(t, ":", i + 1);
+        auto part = [&](std::int64_t start, std::int64_t length) {
+            if (length <= 0 || start < 0 || start >= static_cast<std::int64_t>(t.size())) return std::string();
+            return t.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        };
+        const double hours = GuiVal(std::string_view(part(0, i)));
+        const double minutes = GuiVal(std::string_view(part(i + 1, j - i - 1)));
+        const double seconds = GuiVal(std::string_view(part(j + 1, 2)));
+        const std::int32_t a = TruncateToLong(hours * 3600.0);
+        const std::int32_t b = TruncateToLong(a + minutes * 60.0);
+        return TruncateToLong(b + seconds);
+    };
+    std::mt19937 random(1997);
+    const std::string alphabet = "0123456789:. -+e\t";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        if (i % 2 == 0) {
+            text = std::to_string(random() % 30000) + ":" + std::to_string(random() % 12000) + ":" +
+                   std::to_string(10 + random() % 90);
+            if (random() % 3 == 0) text.insert(0, "0");
+        } else {
+            text.resize(random() % 12);
+            for (char& c : text) c = alphabet[random() % alphabet.size()];
+        }
+        ASSERT_EQ(TimeToSeconds(String(text)), byTheRule(text)) << '[' << text << ']';
+        ASSERT_EQ(TimeToSeconds(std::string_view(text)), byTheRule(text)) << '[' << text << ']';
+    }
+}
