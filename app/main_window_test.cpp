@@ -675,7 +675,18 @@ TEST_F(QuorvantTest, OnlyTheNewestNotifyingReaderEndStartsTheReports) {
     MainWindow.SendMsg(KIT_MSG_THREAD_ENDED, reinterpret_cast<MPARAM>(newer.Record()), 0);
     EXPECT_EQ(StopFlag, 1);
     EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.chart);
-    WaitUntil(ReportsComplete);
+    ASSERT_TRUE(WaitUntil(ReportsComplete));
+
+    // A read for the list's statistics replaces a notifying one as well.
+    const Thread statistics = StartLogReader(0, 1, 0);
+    ASSERT_FALSE(statistics.IsEmpty());
+    EXPECT_TRUE(NewestNotifyingReader().IsEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return statistics.HasEnded(); }));
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    StopFlag = 0;
+    MainWindow.SendMsg(KIT_MSG_THREAD_ENDED, reinterpret_cast<MPARAM>(newer.Record()), 0);
+    EXPECT_EQ(StopFlag, 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.criteria);
 }
 
 TEST_F(QuorvantTest, EscapeOnTheFilePageStopsTheWorkers) {

@@ -440,6 +440,11 @@ Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t not
     if (read != 0) LogReadPendingFlag = read;
     if (ReportFormat.logfile.IsEmpty()) return Thread();
 
+    // Held from the ticket until the reader is recorded: a replaced reader
+    // ends only after the newer read, so its end, heard on the GUI thread,
+    // always finds the newer one recorded. Any newer reader replaces a
+    // notifying one, so that its end is no longer acted on.
+    std::unique_lock newest(NewestNotifying().mutex);
     ReaderQueue& queue = Queue();
     std::uint64_t ticket;
     {
@@ -448,15 +453,9 @@ Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t not
         StopFlag = 1;
     }
     const _WINDOW* owner = notify == 1 ? &MainWindow : nullptr;
-    // Held until the notifying reader is recorded: its end, heard on the GUI
-    // thread, is then never compared with the one before it.
-    std::unique_lock newest(NewestNotifying().mutex, std::defer_lock);
-    if (notify == 1) newest.lock();
     Thread thread = GuiCreateThread([ticket] { RunQueuedReader(ticket); }, 0, owner);
-    if (notify == 1) {
-        NewestNotifying().thread = thread;
-        newest.unlock();
-    }
+    NewestNotifying().thread = notify == 1 ? thread : Thread();
+    newest.unlock();
     if (thread.IsEmpty()) {
         std::lock_guard lock(queue.mutex);
         if (queue.nextToServe == ticket)

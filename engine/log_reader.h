@@ -32,8 +32,8 @@ extern std::atomic<std::int16_t> StopFlag;
 // A reader that is still running stops at its next line, and the new one
 // begins only after it has ended; the caller never waits.
 Thread StartLogReader(std::int16_t modified, std::int16_t read, std::int16_t notify);
-// The reader that the newest StartLogReader with notify 1 started (empty
-// before the first, or when its thread could not start): the main window
+// The reader of the newest StartLogReader that started one, when that call
+// had notify 1; empty otherwise (also before the first). The main window
 // acts only on its end.
 Thread NewestNotifyingReader();
 
