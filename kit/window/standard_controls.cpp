@@ -225,9 +225,11 @@ private:
     bool state_ = false;
 };
 
-class ListWidget : public QListWidget {
+// A list or drop-down that hands Enter to its control before its own keys.
+template <class Base>
+class EnterAwareWidget : public Base {
 public:
-    using QListWidget::QListWidget;
+    using Base::Base;
     std::function<void()> onEnter;
 
 protected:
@@ -236,9 +238,11 @@ protected:
             onEnter();
             return;
         }
-        QListWidget::keyPressEvent(event);
+        Base::keyPressEvent(event);
     }
 };
+using ListWidget = EnterAwareWidget<QListWidget>;
+using ComboWidget = EnterAwareWidget<QComboBox>;
 
 class ListBoxControl : public Control {
 public:
@@ -346,21 +350,6 @@ public:
 
 private:
     ListWidget* list_;
-};
-
-class ComboWidget : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onEnter;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
-            onEnter();
-            return;
-        }
-        QComboBox::keyPressEvent(event);
-    }
 };
 
 // Drop-down lists keep a closed-state text of their own (set "" to show

@@ -863,66 +863,57 @@ long _WINDOW::GetColour(int which) const {
     return rgb;
 }
 
-int _WINDOW::InsertItem(const String& text, int index) {
-    int result = -1;
+namespace {
+// Runs fn with the control a window object is bound to, on the GUI thread;
+// without a control the call does nothing and gives fallback.
+template <class R, class F>
+R WithBoundControl(const _WINDOW::Impl* impl, R fallback, F fn) {
+    R result = fallback;
     RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) result = t.control->InsertItem(text, index);
+        Target t = Resolve(impl);
+        if (t.control != nullptr) result = fn(*t.control);
     });
     return result;
+}
+template <class F>
+void WithBoundControl(const _WINDOW::Impl* impl, F fn) {
+    RunOnGuiThread([&] {
+        Target t = Resolve(impl);
+        if (t.control != nullptr) fn(*t.control);
+    });
+}
+}  // namespace
+
+int _WINDOW::InsertItem(const String& text, int index) {
+    return WithBoundControl(impl_, -1, [&](kit::Control& c) { return c.InsertItem(text, index); });
 }
 
 void _WINDOW::ClearItems() {
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) t.control->ClearItems();
-    });
+    WithBoundControl(impl_, [](kit::Control& c) { c.ClearItems(); });
 }
 
 void _WINDOW::DeleteItem(int index) {
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) t.control->DeleteItem(index);
-    });
+    WithBoundControl(impl_, [&](kit::Control& c) { c.DeleteItem(index); });
 }
 
 void _WINDOW::SetItemText(int index, const String& text) {
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) t.control->SetItemText(index, text);
-    });
+    WithBoundControl(impl_, [&](kit::Control& c) { c.SetItemText(index, text); });
 }
 
 String _WINDOW::GetItemText(int index) const {
-    String text;
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) text = t.control->GetItemText(index);
-    });
-    return text;
+    return WithBoundControl(impl_, String(), [&](kit::Control& c) { return c.GetItemText(index); });
 }
 
 void _WINDOW::SelectItem(int index, int on) {
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) t.control->SelectItem(index, on);
-    });
+    WithBoundControl(impl_, [&](kit::Control& c) { c.SelectItem(index, on); });
 }
 
 int _WINDOW::NextSelection(int after) const {
-    int result = -1;
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) result = t.control->NextSelection(after);
-    });
-    return result;
+    return WithBoundControl(impl_, -1, [&](kit::Control& c) { return c.NextSelection(after); });
 }
 
 void _WINDOW::SetItemHandle(int index, long handle) {
-    RunOnGuiThread([&] {
-        Target t = Resolve(impl_);
-        if (t.control != nullptr) t.control->SetItemHandle(index, handle);
-    });
+    WithBoundControl(impl_, [&](kit::Control& c) { c.SetItemHandle(index, handle); });
 }
 
 MRESULT _WINDOW::SendMsg(ULONG message, MPARAM mp1, MPARAM mp2) const {
