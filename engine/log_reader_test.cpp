@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/event_table.h"
 #include "engine/format_file.h"
 #include "engine/format_file_stats.h"
+#include "engine/log_fields.h"
 #include "engine/log_generator.h"
 #include "engine/report_format.h"
 #include "engine/status_text.h"
@@ -321,6 +323,100 @@ TEST_F(LogReaderTest, BlocksAfterAPassedOverOneAreSkippedByTheirLastDatedLine) {
         WriteLog(lines, end);
         Read();
         EXPECT_EQ(Events(), expected) << (end[0] == '\r' ? "CR LF" : "LF");
+    }
+}
+
+// The reader's steps followed literally over the lines of a log: which lines
+// reach the interpreter, with their dates and times.
+std::vector<Event> InterpretedByTheSteps(const std::vector<std::string>& lines) {
+    const ReportFormatRecord& f = ReportFormat;
+    auto dateOf = [](const String& line) { return ParseDateText(ExtractLineDate(line)); };
+    DateValue start;
+    if (f.filtdatef != String("00/00/00")) {
+        start = ParseDateText(f.filtdatef);
+    } else {
+        String text = "00/00/00";
+        for (const std::string& line : lines)
+            if ((text = ExtractLineDate(String(line))) != String("00/00/00")) break;
+        start = ParseDateText(text);
+    }
+    const DateValue end = ParseDateText(f.filtdatet);
+    const std::int32_t earliest = TimeToSeconds(f.filttimef);
+    const std::int32_t latest = TimeToSeconds(f.filttimet);
+    std::vector<Event> events;
+    std::size_t next = 0;
+    DateValue date = 0.0;
+    do {
+        std::vector<String> block(100, String("^"));
+        for (std::size_t i = 0; i < 100 && next < lines.size(); ++i) block[i] = String(lines[next++]);
+        if (block[99] != String("^")) {
+            String last = "00/00/00";
+            for (int i = 99; i >= 0; --i) {
+                if (block[i].IsEmpty()) continue;
+                if ((last = ExtractLineDate(block[i])) != String("00/00/00")) break;
+            }
+            if (ParseDateText(last) < start) continue;
+        }
+        for (const String& entry : block) {
+            if (entry == String("^")) break;
+            if (entry.IsEmpty()) continue;
+            const String line = ExpandTabs(entry);
+            date = dateOf(line);
+            const std::int32_t time = TimeToSeconds(ExtractField(f.timecor1, f.timecorL, f.timecorB, f.timecorE, line));
+            if (date > end) break;
+            // Every line here is a connect line unless a tab split its message.
+            if (date >= start && time >= earliest && time <= latest && line.View().find("CONNECT ") != std::string_view::npos)
+                events.push_back({date, time});
+        }
+        if (date > end) break;
+    } while (next < lines.size());
+    return events;
+}
+
+TEST_F(LogReaderTest, RandomLogsReadAsTheStepsSay) {
+    std::mt19937 random(105);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        ReportFormat.filtdatef = pick(4) == 0 ? "00/00/00" : "1" + std::to_string(pick(9)) + "/05/2001";
+        ReportFormat.filtdatet = "1" + std::to_string(pick(10)) + "/06/2001";
+        ReportFormat.filttimef = "0" + std::to_string(pick(10)) + ":00:00";
+        ReportFormat.filttimet = std::to_string(12 + pick(12)) + ":30:00";
+        // Mostly in date order, running from April into July, in runs of
+        // blocks before the start, with undated, empty, caret and tab lines
+        // (undated lines lie on the first day of 2000, before the start).
+        std::vector<std::string> lines;
+        const int count = 50 + pick(1200);
+        int day = 115 + pick(20);  // days from 1 January 2001
+        for (int i = 0; i < count; ++i) {
+            if (pick(30) == 0) day += 1 + pick(2);
+            const DateValue date = MakeDateValue(2001, 1, 1) + day + (pick(200) == 0 ? pick(40) - 30 : 0);
+            const CalendarDate c = DateToCalendar(date);
+            char time[16];
+            std::snprintf(time, sizeof time, "%02d:%02d:%02d", pick(24), pick(60), pick(60));
+            std::string line = Line(c.day, c.month, c.year, time);
+            const int kind = pick(100);
+            if (kind < 3)
+                line = "";
+            else if (kind < 4)
+                line = "^";
+            else if (kind < 7)
+                line.replace(0, 10, "xx/xx/xxxx");
+            else if (kind < 10)
+                line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()))), "\t");
+            else if (kind < 11)
+                line.insert(0, "\t");
+            lines.push_back(line);
+        }
+        const char* end = pick(2) == 0 ? "\r\n" : "\n";
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + end;
+        if (pick(2) == 0) bytes.resize(bytes.size() - std::string_view(end).size());
+        std::ofstream((directory_ / "comm.log").string(), std::ios::binary | std::ios::trunc) << bytes;
+        Read();
+        ASSERT_EQ(Events(), InterpretedByTheSteps(lines))
+            << ReportFormat.filtdatef.Std() << " to " << ReportFormat.filtdatet.Std() << ", "
+            << lines.size() << " lines";
     }
 }
 
