@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include "posix_io.h"
 
 namespace {
 
@@ -35,18 +36,7 @@ struct FdCloser {
     }
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using kit::posix::WriteAll;
 
 }  // namespace
 

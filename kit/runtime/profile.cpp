@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include "posix_io.h"
 
 // File layout (all numbers little-endian):
 //   "QVPROFL1"                      8 bytes
@@ -90,18 +91,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, bool
     return ok;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using kit::posix::WriteAll;
 
 std::pair<std::string, std::string> KeyOf(const String& app, const String& key) {
     return {app.Std(), key.Std()};
