@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -362,7 +363,11 @@ std::vector<Event> InterpretedByTheSteps(const std::vector<std::string>& lines) 
             if (entry.IsEmpty()) continue;
             const String line = ExpandTabs(entry);
             date = dateOf(line);
-            const std::int32_t time = TimeToSeconds(ExtractField(f.timecor1, f.timecorL, f.timecorB, f.timecorE, line));
+            std::int32_t time = TimeToSeconds(ExtractField(f.timecor1, f.timecorL, f.timecorB, f.timecorE, line));
+            const String ampm = ExtractField(f.ampmcor1, f.ampmcorL, f.ampmcorB, f.ampmcorE, line);
+            if (f.timeformat == 1 && !ampm.IsEmpty() && std::toupper(static_cast<unsigned char>(ampm.View()[0])) == 'P' &&
+                time < 43200)
+                time += 43200;
             if (date > end) break;
             // Every line here is a connect line unless a tab split its message.
             if (date >= start && time >= earliest && time <= latest && line.View().find("CONNECT ") != std::string_view::npos)
@@ -382,6 +387,11 @@ TEST_F(LogReaderTest, RandomLogsReadAsTheStepsSay) {
         ReportFormat.filtdatet = "1" + std::to_string(pick(10)) + "/06/2001";
         ReportFormat.filttimef = "0" + std::to_string(pick(10)) + ":00:00";
         ReportFormat.filttimet = std::to_string(12 + pick(12)) + ":30:00";
+        // Every other round with 12-hour times and an AM/PM field.
+        ReportFormat.timeformat = static_cast<std::int16_t>(round % 2);
+        ReportFormat.ampmcor1 = "21";
+        ReportFormat.ampmcorL = "22";
+        const char* const rests[] = {"AM CONNECT Alpha", "PM CONNECT Alpha", "pm CONNECT Alpha", "CONNECT Alpha"};
         // Mostly in date order, running from April into July, in runs of
         // blocks before the start, with undated, empty, caret and tab lines
         // (undated lines lie on the first day of 2000, before the start).
@@ -394,7 +404,7 @@ TEST_F(LogReaderTest, RandomLogsReadAsTheStepsSay) {
             const CalendarDate c = DateToCalendar(date);
             char time[16];
             std::snprintf(time, sizeof time, "%02d:%02d:%02d", pick(24), pick(60), pick(60));
-            std::string line = Line(c.day, c.month, c.year, time);
+            std::string line = Line(c.day, c.month, c.year, time, rests[pick(4)]);
             const int kind = pick(100);
             if (kind < 3)
                 line = "";
