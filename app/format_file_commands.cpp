@@ -57,7 +57,8 @@ void OpenFormatRecord(FormatFileRecord* record) {
 }
 
 void SaveFormatFileAs() {
-    const String name = FileDialog(MainWindow, GuiStrTable(1005), GuiStrTable(1006), FDS_SAVEAS_DIALOG);
+    const String name = FileDialog(MainWindow, GuiStrTable(1005), GuiStrTable(1006),
+                                   FDS_SAVEAS_DIALOG | FDS_CENTER | FDS_ENABLEFILELB);
     if (name.IsEmpty()) return;
     if (FileExists(name) &&
         GuiShowMsg(MSG_CONFIRM_OVERWRITE, MB_MOVEABLE | MB_QUERY | MB_YESNO, MainWindow, "File Exists",

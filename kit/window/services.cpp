@@ -49,7 +49,7 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
         QFileDialog dialog(parent, kit::ToQt(title), directory);
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (flags == FDS_SAVEAS_DIALOG) {
+        if ((flags & FDS_SAVEAS_DIALOG) != 0) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
         } else {

@@ -253,7 +253,7 @@ void GuiShowHelpForHelp();
 void GuiShowHelp(int panel);
 
 // File dialog: the full name chosen, or null on Cancel.
-enum : int { FDS_OPEN_DIALOG = 0, FDS_SAVEAS_DIALOG = 1 };
+enum : int { FDS_OPEN_DIALOG = 0, FDS_SAVEAS_DIALOG = 1, FDS_CENTER = 2, FDS_ENABLEFILELB = 4 };
 String FileDialog(const _WINDOW& owner, const String& title, const String& initial, int flags);
 
 // Clipboard text; failures are silent.
