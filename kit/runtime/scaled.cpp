@@ -16,12 +16,24 @@ using UInt = unsigned __int128;
 // remainder times ten always fits; results beyond it saturate.
 constexpr int kMaxDigits = 36;
 
-constexpr Int PowerOfTen(int n) {
+constexpr Int PowerOfTenSlow(int n) {
     Int p = 1;
     for (int i = 0; i < n; ++i) p *= 10;
     return p;
 }
-constexpr Int kLimit = PowerOfTen(kMaxDigits) - 1;
+
+struct PowersOfTen {
+    Int value[39];
+    constexpr PowersOfTen() : value() {
+        for (int i = 0; i < 39; ++i) value[i] = PowerOfTenSlow(i);
+    }
+};
+constexpr PowersOfTen kPowers;
+
+// 10^n for 0 <= n <= 38, from a table: called on every rounding and comparison.
+Int PowerOfTen(int n) { return kPowers.value[n]; }
+
+constexpr Int kLimit = PowerOfTenSlow(kMaxDigits) - 1;
 
 Int Clamp(Int m) { return m > kLimit ? kLimit : (m < -kLimit ? -kLimit : m); }
 
@@ -155,18 +167,53 @@ String Scaled::ToText() const {
     return String(std::move(text));
 }
 
-double Scaled::ToDouble() const {
-    const std::string text = ToText().Std();
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+namespace {
+
+// The decimal text of m * 10^-decimals ("-12.50"), written backwards into
+// the end of buffer; returns where it starts.
+char* WriteDecimal(Int m, int decimals, char* end) {
+    UInt magnitude = m < 0 ? static_cast<UInt>(-m) : static_cast<UInt>(m);
+    char* p = end;
+    int written = 0;
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+        if (++written == decimals) *--p = '.';
+    } while (magnitude != 0 || written <= decimals);
+    if (m < 0) *--p = '-';
+    return p;
+}
+
+// Nearest binary value to the exact decimal, by reading its digits.
+template <typename T>
+T ParseDecimal(Int m, int decimals) {
+    char buffer[64];
+    char* end = buffer + sizeof buffer;
+    char* begin = WriteDecimal(m, decimals, end);
+    T value = 0;
+    std::from_chars(begin, end, value);
     return value;
 }
 
+}  // namespace
+
+double Scaled::ToDouble() const {
+    // Both operands exact in a double: one correctly rounded division.
+    constexpr Int kExact = Int{1} << 53;
+    if (mantissa_ < kExact && mantissa_ > -kExact && decimals_ <= 22)
+        return static_cast<double>(static_cast<long long>(mantissa_)) /
+               static_cast<double>(static_cast<long long>(PowerOfTen(decimals_)));
+    return ParseDecimal<double>(mantissa_, decimals_);
+}
+
 float Scaled::ToFloat() const {
-    const std::string text = ToText().Std();
-    float value = 0.0f;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    // Both operands exact in a float (10^10 = 5^10 * 2^10, 5^10 < 2^24):
+    // one correctly rounded division.
+    constexpr Int kExact = Int{1} << 24;
+    if (mantissa_ < kExact && mantissa_ > -kExact && decimals_ <= 10)
+        return static_cast<float>(static_cast<int>(mantissa_)) /
+               static_cast<float>(static_cast<long long>(PowerOfTen(decimals_)));
+    return ParseDecimal<float>(mantissa_, decimals_);
 }
 
 long long Scaled::ToLong() const {
@@ -258,9 +305,26 @@ Scaled operator/(const Scaled& x, const Scaled& y) {
     // result = trunc(a / b * 10^(yd - xd + kDivisionDecimals)), digit by digit.
     const int e = y.decimals_ - x.decimals_ + Scaled::kDivisionDecimals;
     const UInt limit = static_cast<UInt>(kLimit);
+    int decimals = Scaled::kDivisionDecimals;
+    // Usual case: a * 10^e fits and so does the whole quotient; the long
+    // division below would give the same digits.
+    if (e >= 0 && e <= 19) {
+        const UInt p = static_cast<UInt>(PowerOfTen(e));
+        if (a <= ~UInt{0} / p) {
+            const UInt scaled = a * p;
+            UInt whole;
+            if ((scaled >> 64) == 0 && (b >> 64) == 0)
+                whole = static_cast<std::uint64_t>(scaled) / static_cast<std::uint64_t>(b);
+            else
+                whole = scaled / b;
+            if (whole <= limit) {
+                const Int m = static_cast<Int>(whole);
+                return Scaled(negative ? -m : m, decimals);
+            }
+        }
+    }
     UInt q = a / b;
     UInt r = a % b;
-    int decimals = Scaled::kDivisionDecimals;
     if (e < 0) {
         q /= static_cast<UInt>(PowerOfTen(-e));
     } else {

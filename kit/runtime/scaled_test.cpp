@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <string>
+
 #include "kit/test_hook.h"
 
 namespace {
@@ -113,4 +116,55 @@ TEST(Scaled, DivisionByZeroShowsTheRuntimeErrorAndGivesZero) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Runtime Error");
     EXPECT_EQ(boxes[0].text, "Divide by zero");
+}
+
+// The binary value nearest to the exact decimal, whatever route the
+// conversion takes: compared with reading the decimal text itself.
+TEST(Scaled, ConversionsGiveTheNearestBinaryValue) {
+    const char* cases[] = {"16777215",         "16777216",          "16777217",         "-16777217",
+                           "0.0000000001",     "1677721.5",         "0.16777217",       "9007199254740993",
+                           "900719925474099.3", "0.1",              "-0.7",             "3.4028235e38",
+                           "123456789012345678901234.5678", "0.000000000000000001", "0.000000000012345678",
+                           "1e-12",            "-99999999.99",      "2.5",              "0"};
+    for (const char* c : cases) {
+        const Scaled s = Scaled::FromText(c);
+        const std::string text = s.ToText().Std();
+        float f = 0;
+        double d = 0;
+        std::from_chars(text.data(), text.data() + text.size(), f);
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        EXPECT_EQ(s.ToFloat(), f) << c;
+        EXPECT_EQ(s.ToDouble(), d) << c;
+    }
+    // Quotients land on every number of decimals and sizes of mantissa.
+    for (int n = 1; n < 3000; n += 7) {
+        for (int k = 1; k < 200; k += 13) {
+            const Scaled s = Scaled(n * 7919LL) / Scaled(k);
+            const std::string text = s.ToText().Std();
+            float f = 0;
+            std::from_chars(text.data(), text.data() + text.size(), f);
+            EXPECT_EQ(s.ToFloat(), f) << text;
+            const Scaled r = s.Round(n % 12);
+            const std::string rounded = r.ToText().Std();
+            std::from_chars(rounded.data(), rounded.data() + rounded.size(), f);
+            EXPECT_EQ(r.ToFloat(), f) << rounded;
+        }
+    }
+}
+
+// Quotients too large for every decimal keep fewer; large operands go
+// past 64 bits.
+TEST(Scaled, DivisionOfLargeNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* out;
+    } cases[] = {{"123456789012345678", "7", "17636684144620811.142857142857"},
+                 {"123456789012345678901234", "3", "41152263004115226300411.333333333333"},
+                 {"123456789012345678901234567890", "7", "17636684144620811271604938270.0000000"},
+                 {"1", "0.000000000007", "142857142857.142857142857"},
+                 {"-5.5", "123456789012345678", "0.000000000000"},
+                 {"98765.4321", "-1.23", "-80297.099268292682"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(Scaled::FromText(c.a) / Scaled::FromText(c.b)), c.out) << c.a << " / " << c.b;
 }
