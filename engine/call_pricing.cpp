@@ -45,7 +45,7 @@ bool IsValidProvider(int provider) {
 
 const String& Field(int provider, int field) { return ProviderTable.records[provider].field[field]; }
 
-bool IsOn(const String& flag) { return flag == "1"; }
+bool IsOn(const String& flag) { return !flag.IsNull() && flag.View() == "1"; }
 
 // The upper-cased index, rebuilt only when the index text changes. Per thread:
 // the reader prices calls while a chart may add monthly charges.

@@ -32,7 +32,10 @@ bool Occurs(std::string_view text, std::string_view pattern) {
     while (at <= last) {
         at = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(last - at) + 1));
         if (at == nullptr) return false;
-        if (std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0) return true;
+        // The second byte rules out most places without a call.
+        if ((pattern.size() < 2 || at[1] == pattern[1]) &&
+            std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0)
+            return true;
         ++at;
     }
     return false;
@@ -120,11 +123,18 @@ bool connectionCounted = true;
 // its call still uses up the free time of its provider.
 String uncountedService;
 
+// One per field, per thread.
+thread_local FieldCutter serviceCutter, nameCutter, durCutter, etimeCutter, eampmCutter, costCutter,
+    transtimeCutter, sizeCutter;
+
 // Cuts a field into a buffer kept per thread and call site, so that short
-// fields cost no allocation per line.
-const String& Cut(String& buffer, const String& first, const String& last, const String& before,
-                  const String& after, const String& line) {
-    ExtractField(first.View(), last.View(), before.View(), after.View(), line.View(), buffer);
+// fields cost no allocation per line; the coordinates are taken apart again
+// only when they change.
+const String& Cut(FieldCutter& cutter, String& buffer, const String& first, const String& last,
+                  const String& before, const String& after, const String& line) {
+    if (!cutter.MadeFrom(first.View(), last.View(), before.View(), after.View()))
+        cutter = FieldCutter(first.View(), last.View(), before.View(), after.View());
+    cutter.Extract(line.View(), buffer);
     return buffer;
 }
 
@@ -198,7 +208,7 @@ std::int32_t Elapsed(std::int32_t start, std::int32_t end) {
 void ConnectLine(DateValue date, std::int32_t time, const String& line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
-    const String& service = Cut(buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
+    const String& service = Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
     serviceFilter.Prepare(f.filtserv.View());
     if (!serviceFilter.Matches(service.View(), f.filtservinc)) return;
 
@@ -225,7 +235,7 @@ void ConnectLine(DateValue date, std::int32_t time, const String& line) {
 void TransferFileName(const String& line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
-    String name = GuiStrRTrim(Cut(buffer, f.namecor1, f.namecorL, f.namecorB, f.namecorE, line));
+    String name = GuiStrRTrim(Cut(nameCutter, buffer, f.namecor1, f.namecorL, f.namecorB, f.namecorE, line));
     name = GuiStrRight(name, 12);
     const int slash = name.Find('\\');
     if (slash >= 0) name = name.Mid(slash + 1);
@@ -243,12 +253,12 @@ void DisconnectLine(DateValue date, std::int32_t time, const String& line) {
     thread_local String buffer;
     std::int32_t duration;
     if (s.hasDurCor) {
-        duration = TimeToSeconds(Cut(buffer, f.durcor1, f.durcorL, f.durcorB, f.durcorE, line));
+        duration = TimeToSeconds(Cut(durCutter, buffer, f.durcor1, f.durcorL, f.durcorB, f.durcorE, line));
     } else {
         std::int32_t end = time;
-        if (s.hasEtimeCor) end = TimeToSeconds(Cut(buffer, f.etimecor1, f.etimecorL, f.etimecorB, f.etimecorE, line));
+        if (s.hasEtimeCor) end = TimeToSeconds(Cut(etimeCutter, buffer, f.etimecor1, f.etimecorL, f.etimecorB, f.etimecorE, line));
         if (f.etimeformat == 1 && end < kNoonSeconds) {
-            const String& ampm = Cut(buffer, f.eampmcor1, f.eampmcorL, f.eampmcorB, f.eampmcorE, line);
+            const String& ampm = Cut(eampmCutter, buffer, f.eampmcor1, f.eampmcorL, f.eampmcorB, f.eampmcorE, line);
             if (UpperByte(ampm.At(0)) == 'P') end += kNoonSeconds;
         }
         duration = Elapsed(s.connectTime, end);
@@ -269,7 +279,7 @@ void DisconnectLine(DateValue date, std::int32_t time, const String& line) {
 
     float cost;
     if (s.hasCostCor)
-        cost = ToFloat32(GuiVal(Cut(buffer, f.costcor1, f.costcorL, f.costcorB, f.costcorE, line)));
+        cost = ToFloat32(GuiVal(Cut(costCutter, buffer, f.costcor1, f.costcorL, f.costcorB, f.costcorE, line)));
     else
         cost = PriceCall(counted ? ServiceTotals.name[service] : uncountedService, s.connectTime, duration, date);
 
@@ -327,7 +337,7 @@ void RecordTransfer(DateValue date, std::int32_t endTime, const String& line) {
     thread_local String buffer;
     const std::int32_t duration =
         s.hasTransTimeCor
-            ? TimeToSeconds(Cut(buffer, f.transtimecor1, f.transtimecorL, f.transtimecorB, f.transtimecorE, line))
+            ? TimeToSeconds(Cut(transtimeCutter, buffer, f.transtimecor1, f.transtimecorL, f.transtimecorB, f.transtimecorE, line))
             : Elapsed(s.transferStart, endTime);
 
     if (connectionCounted && CurrentServiceValid()) {
@@ -361,7 +371,7 @@ void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std
 
     if (s.transferState > 0 && Occurs(line, f.sizecorM)) {
         thread_local String buffer;
-        const double size = GuiVal(Cut(buffer, f.sizecor1, f.sizecorL, f.sizecorB, f.sizecorE, line));
+        const double size = GuiVal(Cut(sizeCutter, buffer, f.sizecor1, f.sizecorL, f.sizecorB, f.sizecorE, line));
         s.transferSize = Truncate32(size * multiplier);
     }
 

@@ -138,6 +138,10 @@ Scaled Scaled::FromText(std::string_view text) {
 
 Scaled Scaled::FromFloat(float value) {
     if (!std::isfinite(value)) return Scaled();
+    // A whole number below 2^24: every float there is a whole number or
+    // finer, so its shortest text is the number itself.
+    if (value > -16777216.0f && value < 16777216.0f && value == static_cast<float>(static_cast<int>(value)))
+        return Scaled(static_cast<long long>(value));
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return FromText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
