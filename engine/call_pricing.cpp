@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/cost_tables.h"
 #include "engine/display_texts.h"
@@ -49,26 +51,58 @@ bool IsOn(const String& flag) { return !flag.IsNull() && flag.View() == "1"; }
 
 // The upper-cased index, rebuilt only when the index text changes. Per thread:
 // the reader prices calls while a chart may add monthly charges.
-const String& UpperIndex() {
+// Each rebuild counts up the generation, so that lookups made from an
+// older index are dropped.
+const String& UpperIndex(unsigned* generation = nullptr) {
     thread_local String source;
     thread_local String upper;
+    thread_local unsigned built = 0;
     if (source.IsNull() || source.View() != ServiceProviderIndex.View()) {
         source = ServiceProviderIndex.IsNull() ? String::Empty() : ServiceProviderIndex;
         upper = GuiStrUpper(source);
+        ++built;
     }
+    if (generation != nullptr) *generation = built;
     return upper;
+}
+
+// The provider numbers the index gives a service, in order, looked up once
+// per service and index: a read prices every call of a few services.
+const std::vector<std::int16_t>& ProvidersInIndex(const String& service) {
+    struct Entry {
+        std::string service;
+        std::vector<std::int16_t> providers;
+    };
+    constexpr std::size_t kMaxEntries = 64;
+    thread_local std::vector<Entry> entries;
+    thread_local unsigned entriesGeneration = 0;
+    unsigned generation = 0;
+    const String& index = UpperIndex(&generation);
+    if (generation != entriesGeneration) {
+        entries.clear();
+        entriesGeneration = generation;
+    }
+    for (const Entry& e : entries)
+        if (e.service == service.View()) return e.providers;
+    if (entries.size() >= kMaxEntries) entries.clear();
+    Entry& entry = entries.emplace_back();
+    entry.service.assign(service.View());
+    String key = GuiStrUpper(service);
+    key += ',';
+    for (int p = index.Find(key.View()); p >= 0; p = index.Find(key.View(), p + 1)) {
+        const int comma = index.Find(',', p);
+        entry.providers.push_back(ShortOf(index.Mid(comma + 1, 2)));
+    }
+    return entry.providers;
 }
 
 // Calls visit(provider) for every occurrence of the service in the index,
 // in order; the occurrence may end a longer name (NET is found in INTERNET).
 template <typename Visit>
 void ForEachProvider(const String& service, Visit visit) {
-    const String& index = UpperIndex();
-    String key = GuiStrUpper(service);
-    key += ',';
-    for (int p = index.Find(key.View()); p >= 0; p = index.Find(key.View(), p + 1)) {
-        const int comma = index.Find(',', p);
-        const std::int16_t provider = ShortOf(index.Mid(comma + 1, 2));
+    const std::vector<std::int16_t>& found = ProvidersInIndex(service);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::int16_t provider = found[i];
         if (IsValidProvider(provider)) visit(provider);
     }
 }

@@ -252,3 +252,19 @@ TEST_F(CallPricingTest, PricesAndChargesAreDecimal) {
 }
 
 }  // namespace
+
+// Between calls of one read the links and the table may change: each call
+// follows the index and the table as they are then.
+TEST_F(CallPricingTest, LaterCallsFollowAChangedIndexAndTable) {
+    SetPeriod(0, 0, "1", "0", "0", "00:00:00", "23:59:59", "1", "60", "0");
+    SetPeriod(1, 0, "1", "0", "0", "00:00:00", "23:59:59", "3", "60", "0");
+    LinkServices({{"MAIL", 0}});
+    EXPECT_FLOAT_EQ(PriceCall("Mail", 3600, 60, monday), 1.0f);
+    LinkServices({{"MAIL", 1}});
+    EXPECT_FLOAT_EQ(PriceCall("Mail", 3600, 60, monday), 3.0f);
+    LinkServices({{"MAIL", 0}, {"MAIL", 1}});
+    EXPECT_FLOAT_EQ(PriceCall("Mail", 3600, 60, monday), 4.0f);
+    ProviderTable.lastIndex = 0;  // provider 1 leaves the table
+    EXPECT_FLOAT_EQ(PriceCall("Mail", 3600, 60, monday), 1.0f);
+    EXPECT_FLOAT_EQ(PriceCall("News", 3600, 60, monday), 0.0f);
+}
