@@ -41,7 +41,7 @@ bool Occurs(std::string_view text, std::string_view pattern) {
     return false;
 }
 
-bool Occurs(const String& line, const String& message) { return Occurs(line.View(), message.View()); }
+bool Occurs(std::string_view line, const String& message) { return Occurs(line, message.View()); }
 
 std::int32_t Clamp32(long long value) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
@@ -99,7 +99,7 @@ public:
         for (std::size_t i = 0; i < text.size(); ++i) upper[i] = UpperByte(text[i]);
         const std::string_view upperText(upper, text.size());
         for (int i = 0; i < count_; ++i)
-            if (Occurs(upperText, words_[i])) return include != 0 ? 1 : 0;
+            if (Occurs(upperText, std::string_view(words_[i]))) return include != 0 ? 1 : 0;
         return include != 0 ? 0 : 1;
     }
 
@@ -131,10 +131,10 @@ thread_local FieldCutter serviceCutter, nameCutter, durCutter, etimeCutter, eamp
 // fields cost no allocation per line; the coordinates are taken apart again
 // only when they change.
 const String& Cut(FieldCutter& cutter, String& buffer, const String& first, const String& last,
-                  const String& before, const String& after, const String& line) {
+                  const String& before, const String& after, std::string_view line) {
     if (!cutter.MadeFrom(first.View(), last.View(), before.View(), after.View()))
         cutter = FieldCutter(first.View(), last.View(), before.View(), after.View());
-    cutter.Extract(line.View(), buffer);
+    cutter.Extract(line, buffer);
     return buffer;
 }
 
@@ -205,7 +205,7 @@ std::int32_t Elapsed(std::int32_t start, std::int32_t end) {
     return Clamp32(seconds);
 }
 
-void ConnectLine(DateValue date, std::int32_t time, const String& line) {
+void ConnectLine(DateValue date, std::int32_t time, std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
     const String& service = Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
@@ -232,7 +232,7 @@ void ConnectLine(DateValue date, std::int32_t time, const String& line) {
         EventTable.openConnection = -1;  // a later connection must not overwrite an earlier event
 }
 
-void TransferFileName(const String& line) {
+void TransferFileName(std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
     String name = GuiStrRTrim(Cut(nameCutter, buffer, f.namecor1, f.namecorL, f.namecorB, f.namecorE, line));
@@ -244,7 +244,7 @@ void TransferFileName(const String& line) {
     if (!fileFilter.Matches(name.View(), f.filtfileinc)) InterpreterState.transferState = TRANSFER_NONE;
 }
 
-void DisconnectLine(DateValue date, std::int32_t time, const String& line) {
+void DisconnectLine(DateValue date, std::int32_t time, std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     InterpreterStateRecord& s = InterpreterState;
     s.connected = 0;
@@ -331,7 +331,9 @@ std::int16_t MatchesWordList(const String& list, const String& text, std::int16_
     return words.Matches(text.View(), include);
 }
 
-void RecordTransfer(DateValue date, std::int32_t endTime, const String& line) {
+namespace {
+
+void RecordTransferOf(DateValue date, std::int32_t endTime, std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     InterpreterStateRecord& s = InterpreterState;
     thread_local String buffer;
@@ -351,7 +353,13 @@ void RecordTransfer(DateValue date, std::int32_t endTime, const String& line) {
     s.transferSize = 0;
 }
 
-void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std::int16_t multiplier) {
+}  // namespace
+
+void RecordTransfer(DateValue date, std::int32_t endTime, const String& line) {
+    RecordTransferOf(date, endTime, line.View());
+}
+
+void InterpretLogLine(DateValue date, std::int32_t time, std::string_view line, std::int16_t multiplier) {
     const ReportFormatRecord& f = ReportFormat;
     InterpreterStateRecord& s = InterpreterState;
 
@@ -362,7 +370,7 @@ void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std
     if (s.hasDownMsg && Occurs(line, f.downmsg)) s.transferState = TRANSFER_DOWNLOAD_ANNOUNCED;
 
     if (s.hasBeginMsg && Occurs(line, f.beginmsg)) {
-        if (s.transferState > 0) RecordTransfer(date, time, line);
+        if (s.transferState > 0) RecordTransferOf(date, time, line);
         if (s.transferState < 0) s.transferState = static_cast<std::int16_t>(-s.transferState);
         s.transferStart = time;
     }
@@ -376,9 +384,13 @@ void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std
     }
 
     if (s.transferState > 0 && s.hasEndMsg && Occurs(line, f.endmsg)) {
-        RecordTransfer(date, time, line);
+        RecordTransferOf(date, time, line);
         s.transferState = TRANSFER_NONE;
     }
 
     if (s.hasDconnectMsg && Occurs(line, f.dconnectmsg)) DisconnectLine(date, time, line);
+}
+
+void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std::int16_t multiplier) {
+    InterpretLogLine(date, time, line.View(), multiplier);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "kit/date.h"
 #include "kit/string.h"
@@ -54,6 +55,8 @@ void ResetInterpreterForRead();
 // (12-hour times already corrected), the line with its tabs expanded, and the
 // size multiplier (1 or 1024).
 void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std::int16_t multiplier);
+// The same for a line that is not a String (the reader's view of its block).
+void InterpretLogLine(DateValue date, std::int32_t time, std::string_view line, std::int16_t multiplier);
 // Closes the running transfer at the line's date and end time.
 void RecordTransfer(DateValue date, std::int32_t endTime, const String& line);
 // 1 (accept) or 0 (reject): a list of up to 10 comma-separated words, each

@@ -315,20 +315,16 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
             if (entry == kUnfilled || StopFlag.load(std::memory_order_relaxed) == 1) break;
             if (entry.empty()) continue;
             std::string_view line = entry;
-            bool copied = false;
             if (std::memchr(entry.data(), '\t', entry.size()) != nullptr) {
                 ExpandTabs(entry, line_);
                 line = line_.View();
-                copied = true;
             }
             lineDate = LineDate(line);
             if (lineDate > window.end) break;
             if (lineDate < window.start) continue;  // its time is of no use
             std::int32_t time = LineTime(line);
-            if (time >= window.earliest && time <= window.latest) {
-                if (!copied) line_.Assign(entry);
-                InterpretLogLine(lineDate, time, line_, window.multiplier);
-            }
+            if (time >= window.earliest && time <= window.latest)
+                InterpretLogLine(lineDate, time, line, window.multiplier);
         }
         if (line_.Std().capacity() > kKeptLineCapacity) line_ = String();
         if (lineDate > window.end) {
