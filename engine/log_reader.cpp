@@ -369,11 +369,15 @@ void ReadLog(std::uint64_t ticket) {
 
         const String logFile = ReportFormat.logfile;
         TextFile file;
+        // A directory is a log that cannot be opened, whatever size the file
+        // system gives it.
         if (!FileExists(logFile)) {
             GuiInvokeMsg(MSG_LOG_MISSING, kLogMessageStyle, MainWindow);
+        } else if (DirectoryExists(logFile)) {
+            GuiInvokeMsg(MSG_LOG_OPEN_FAILED, kLogMessageStyle, MainWindow);
         } else if (std::int64_t size = FileSize(logFile); size < 1) {
             // An empty log: nothing to read and nothing to say.
-        } else if (DirectoryExists(logFile) || file.Open(logFile, TEXT_READ) != 0) {
+        } else if (file.Open(logFile, TEXT_READ) != 0) {
             GuiInvokeMsg(MSG_LOG_OPEN_FAILED, kLogMessageStyle, MainWindow);
         } else {
             auto reader = std::make_unique<LogReader>();
