@@ -119,6 +119,28 @@ inline void AddEvent(int service, DateValue date, std::int32_t start, std::int32
     if (ReportDateRange.first == 0.0) ReportDateRange.first = date;
 }
 
+// Two services linked to one provider with a monthly charge of 10, one call
+// each (costs 1.00 and 2.00): the charge must count once.
+inline void TwoServicesSharingAChargedProvider() {
+    EmptyTables();
+    ClearCostTables();
+    ProviderTable.lastIndex = 0;
+    ProviderTable.names[0] = "Harbour";
+    for (String& field : ProviderTable.records[0].field) field = ".";
+    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "10";
+    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
+    ServiceLinks.lastIndex = 1;
+    ServiceLinks.names[0] = "ALPHANET";
+    ServiceLinks.names[1] = "BETANET";
+    ServiceLinks.providerIndex[0] = 0;
+    ServiceLinks.providerIndex[1] = 0;
+    BuildServiceProviderIndex();
+    const int a = AddService("ALPHANET");
+    const int b = AddService("BETANET");
+    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
+    AddEvent(b, MakeDateValue(1996, 3, 5), 3600, 600, 2.0f, EVENT_CONNECTION);
+}
+
 inline std::string Joined(const std::vector<String>& lines) {
     std::string text;
     for (const String& line : lines) text += line.Std() + "\n";

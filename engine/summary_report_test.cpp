@@ -60,24 +60,7 @@ TEST_F(SummaryReportTest, ServiceWithoutEndedConnectionHasNameAndEmptyLineOnly) 
 }
 
 TEST_F(SummaryReportTest, MonthlyChargeOfASharedProviderCountsOnce) {
-    EmptyTables();
-    ClearCostTables();
-    ProviderTable.lastIndex = 0;
-    ProviderTable.names[0] = "Harbour";
-    for (String& field : ProviderTable.records[0].field) field = ".";
-    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "10";
-    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
-    ServiceLinks.lastIndex = 1;
-    ServiceLinks.names[0] = "ALPHANET";
-    ServiceLinks.names[1] = "BETANET";
-    ServiceLinks.providerIndex[0] = 0;
-    ServiceLinks.providerIndex[1] = 0;
-    BuildServiceProviderIndex();
-
-    const int a = AddService("ALPHANET");
-    const int b = AddService("BETANET");
-    AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
-    AddEvent(b, MakeDateValue(1996, 3, 5), 3600, 600, 2.0f, EVENT_CONNECTION);
+    TwoServicesSharingAChargedProvider();
     WriteSummaryReport(list_);
     const std::string pad(10, ' ');
     const std::string text = Joined(lines_);
