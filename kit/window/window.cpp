@@ -932,24 +932,25 @@ _WINDOW* WindowFromHandle(HWND window) {
     return result;
 }
 
-const _WINDOW& GuiDesktopWindow() {
+namespace {
+// A window object that stands for one of the kit's fixed windows.
+_WINDOW* MakeFixedWindow(Binding binding) {
     static _WINDOW desktop;
-    static bool bound = [] {
-        desktop.impl()->binding = Binding::Desktop;
-        return true;
-    }();
-    (void)bound;
-    return desktop;
+    static _WINDOW null;
+    _WINDOW& window = binding == Binding::Desktop ? desktop : null;
+    window.impl()->binding = binding;
+    return &window;
+}
+}  // namespace
+
+const _WINDOW& GuiDesktopWindow() {
+    static _WINDOW* const desktop = MakeFixedWindow(Binding::Desktop);
+    return *desktop;
 }
 
 const _WINDOW& GuiNullWindow() {
-    static _WINDOW null;
-    static bool bound = [] {
-        null.impl()->binding = Binding::Null;
-        return true;
-    }();
-    (void)bound;
-    return null;
+    static _WINDOW* const null = MakeFixedWindow(Binding::Null);
+    return *null;
 }
 
 GuiModule::GuiModule() = default;
