@@ -2,7 +2,13 @@
 
 #include <iterator>
 
+#include "app/cost_setup_pages.h"
+#include "app/format_properties_pages.h"
+#include "app/predefined_formats.h"
+#include "app/preferences_pages.h"
+#include "app/report_output.h"
 #include "app/resource_ids.h"
+#include "app/settings_notebook.h"
 #include "kit/components.h"
 #include "kit/resources.h"
 
@@ -263,4 +269,12 @@ void RegisterProgramResources() {
     GuiRegisterMenus(kMenus, static_cast<int>(std::size(kMenus)));
     GuiRegisterAccelerators(kAccelerators, static_cast<int>(std::size(kAccelerators)));
     GuiRegisterHelpTables(kHelpTables, static_cast<int>(std::size(kHelpTables)));
+    // The dialogs of the settings notebook, its page sets and the output and
+    // new-format commands live with the code that runs them.
+    RegisterSettingsNotebookResources();
+    RegisterPreferencesPagesResources();
+    RegisterFormatPropertiesResources();
+    RegisterCostSetupResources();
+    RegisterReportOutputResources();
+    RegisterPredefinedFormatResources();
 }

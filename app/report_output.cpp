@@ -1,6 +1,6 @@
-#include "app/pending_commands.h"
+#include "app/report_output.h"
 
-void RunSettingsNotebook(int) {}
+void RegisterReportOutputResources() {}
 void RunPrintReportDialog() {}
 void RunFindTextDialog() {}
 void CopyReportSelection() {}

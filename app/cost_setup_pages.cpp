@@ -1,0 +1,5 @@
+#include "app/cost_setup_pages.h"
+
+void RegisterCostSetupResources() {}
+void InsertCostPages() {}
+void RemoveCostPages() {}

@@ -1,0 +1,3 @@
+#include "app/predefined_formats.h"
+
+void RegisterPredefinedFormatResources() {}

@@ -1,0 +1,4 @@
+#include "app/settings_notebook.h"
+
+void RegisterSettingsNotebookResources() {}
+void RunSettingsNotebook(int) {}
