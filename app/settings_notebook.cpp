@@ -1,4 +1,176 @@
 #include "app/settings_notebook.h"
 
-void RegisterSettingsNotebookResources() {}
-void RunSettingsNotebook(int) {}
+#include <iterator>
+
+#include "app/cost_setup_pages.h"
+#include "app/format_properties_pages.h"
+#include "app/frame_pattern.h"
+#include "app/main_window.h"
+#include "app/preferences_pages.h"
+#include "app/report_notebook.h"
+#include "app/report_pages.h"
+#include "engine/cost_tables.h"
+#include "engine/format_file.h"
+#include "engine/format_file_stats.h"
+#include "engine/log_reader.h"
+#include "engine/report_format.h"
+#include "engine/window_objects.h"
+#include "kit/components.h"
+#include "kit/messages.h"
+#include "kit/resources.h"
+
+std::int16_t SettingsNotebookMode = 0;
+
+namespace {
+
+constexpr unsigned long V = WS_VISIBLE;
+
+const ControlResource kSettingsNotebookControls[] = {
+    {"GUINOTEBOOK", kSettingsNotebookControl, "", 10, 6, 295, 178,
+     0UL | BKS_MAJORTABTOP | BKS_TABTEXTCENTER | BKS_STATUSTEXTRIGHT | WS_TABSTOP | V},
+};
+
+// The title is set when the dialog is initialised.
+const DialogResource kSettingsNotebookDialogs[] = {
+    {kSettingsNotebookDialog, "", 8, 36, 313, 190, V, 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, "8.Helv",
+     kSettingsNotebookControls, static_cast<int>(std::size(kSettingsNotebookControls))},
+};
+
+short Half(long value) { return static_cast<short>(static_cast<short>(value) / 2); }
+
+void CentreOverMainWindow() {
+    const short x = static_cast<short>(MainWindow.GetProperty(KIT_PROP_X));
+    const short y = static_cast<short>(MainWindow.GetProperty(KIT_PROP_Y));
+    const long mainWidth = MainWindow.GetProperty(KIT_PROP_WIDTH);
+    const long mainHeight = MainWindow.GetProperty(KIT_PROP_HEIGHT);
+    const long width = SettingsNotebook.GetProperty(KIT_PROP_WIDTH);
+    const long height = SettingsNotebook.GetProperty(KIT_PROP_HEIGHT);
+    SettingsNotebook.SetProperty(KIT_PROP_X, static_cast<long>(static_cast<short>(x + Half(mainWidth) - Half(width))));
+    SettingsNotebook.SetProperty(KIT_PROP_Y,
+                                 static_cast<long>(static_cast<short>(y + Half(mainHeight) - Half(height))));
+}
+
+}  // namespace
+
+void RegisterSettingsNotebookResources() {
+    GuiRegisterDialogs(kSettingsNotebookDialogs, static_cast<int>(std::size(kSettingsNotebookDialogs)));
+}
+
+void RunSettingsNotebook(int mode) {
+    SettingsNotebookMode = static_cast<std::int16_t>(mode);
+    SettingsNotebook.Set(0, kSettingsNotebookDialog, "Dialog", SettingsNotebookProc);
+    SettingsNotebook.Invoke(MainWindow);
+}
+
+MRESULT SettingsNotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
+    _WINDOW notebook;
+    notebook.Set(SettingsNotebook, kSettingsNotebookControl);
+    return notebook.SendMsg(message, mp1, mp2);
+}
+
+void InsertSettingsPages(const SettingsPage* pages, int count) {
+    std::uint32_t previous = 0;
+    for (int index = 0; index < count; ++index) {
+        const SettingsPage& entry = pages[index];
+        const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
+        const auto pageId = static_cast<std::uint32_t>(
+            SettingsNotebookMsg(BKM_INSERTPAGE, static_cast<MPARAM>(previous),
+                                MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, order)));
+        if (pageId == 0) continue;
+        SettingsNotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
+        SettingsNotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
+        SettingsNotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
+        SettingsNotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
+        previous = pageId;
+    }
+}
+
+void InitSettingsNotebook() {
+    CentreOverMainWindow();
+    switch (SettingsNotebookMode) {
+        case 1:
+            SettingsNotebook.SetProperty(KIT_PROP_TEXT, "Properties");
+            SettingsNotebookMode = 0;
+            InsertPropertiesPages();
+            FillPropertiesPages();
+            break;
+        case 2:
+            SettingsNotebook.SetProperty(KIT_PROP_TEXT, "Costs");
+            SettingsNotebookMode = 0;
+            InsertCostPages();
+            break;
+        case 3:
+            SettingsNotebook.SetProperty(KIT_PROP_TEXT, "Preferences");
+            SettingsNotebookMode = 0;
+            InsertPreferencesPages();
+            break;
+        default: break;
+    }
+}
+
+void OnSettingsPageSelected(std::uint32_t pageId) {
+    if (pageId == 0) return;
+    auto* page = reinterpret_cast<_WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, static_cast<MPARAM>(pageId), 0));
+    if (page != nullptr && !page->IsNull()) page->Activate();
+}
+
+short ApplySettingsNotebook() {
+    // The remove operations set the mode to 0, so it is read once.
+    const std::int16_t mode = SettingsNotebookMode;
+    switch (mode) {
+        case 1:
+            StorePropertiesPages();
+            RemovePropertiesPages();
+            UpdateFormatFileRecord(FindFormatFileRecord(CurrentFormatFile), ReportFormat.logicon, String(), String(),
+                                   0.0, 0);
+            StartLogReader(1, 1, 1);
+            break;
+        case 2:
+            SaveCostFile();
+            BuildServiceProviderIndex();
+            RemoveCostPages();
+            StartLogReader(0, 1, 1);
+            break;
+        case 3:
+            StorePreferencesPages();
+            RemovePreferencesPages();
+            RefreshMainWindow();
+            ShowCriteria();
+            StartLogReader(0, 0, 1);
+            break;
+        default: break;
+    }
+    return 1;
+}
+
+MRESULT SettingsNotebookProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    switch (message) {
+        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&SettingsNotebook);
+        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(SettingsNotebook.Module());
+        default: break;
+    }
+    if (SettingsNotebook.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case WM_CLOSE:
+            if (ApplySettingsNotebook() != 0) SettingsNotebook.Dismiss(0);
+            return 0;
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == kSettingsNotebookControl && SHORT2FROMMP(mp1) == BKN_PAGESELECTED)
+                OnSettingsPageSelected(PageSelectionOf(mp2).newPage);
+            return 0;
+        case WM_COMMAND:
+            // No button closes the notebook, Enter and Esc included.
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(SettingsNotebook, KIT_MSG_RELAYOUT, 0, 0);
+            break;
+        case KIT_MSG_INIT_WINDOW:
+            InitSettingsNotebook();
+            return 0;
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
