@@ -1,8 +1,392 @@
 #include "app/report_output.h"
 
-void RegisterReportOutputResources() {}
-void RunPrintReportDialog() {}
-void RunFindTextDialog() {}
-void CopyReportSelection() {}
-void FindNextInReport() {}
-void SaveReportText() {}
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+#include "app/format_file_commands.h"
+#include "app/frame_pattern.h"
+#include "app/report_selection.h"
+#include "engine/window_objects.h"
+#include "kit/app.h"
+#include "kit/files.h"
+#include "kit/messages.h"
+#include "kit/print.h"
+#include "kit/resources.h"
+#include "kit/textfile.h"
+
+std::int16_t FindStartLine = 0;
+
+namespace {
+
+constexpr unsigned long V = WS_VISIBLE;
+constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
+constexpr unsigned long kIcon = 0UL | SS_ICON | V;
+constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
+constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | V;
+constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
+constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
+constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
+constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kDialogFrame = 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
+
+const ControlResource kPrintReportControls[] = {
+    {WC_STATIC, ids::kPrintOptions, "Options", 6, 24, 84, 44, kGroupBox},
+    {WC_BUTTON, ids::kPrintAllText, "~All text", 12, 46, 74, 10, kFirstRadio},
+    {WC_BUTTON, ids::kPrintSelectedText, "~Selected text", 12, 32, 74, 10, kRadio},
+    {WC_STATIC, ids::kPrintCopies, "Copies", 96, 24, 58, 44, kGroupBox},
+    {"GUISPINBUTTON", ids::kPrintCopiesSpin, "", 104, 38, 36, 12, kSpin, nullptr, -1, -1, "1 99"},
+    {WC_STATIC, ids::kPrintIcon, "#1008", 164, 40, 20, 20, kIcon},
+    {WC_BUTTON, 1, "~Ok", 44, 4, 40, 14, kDefaultButton | WS_GROUP},
+    {WC_BUTTON, 2, "~Cancel", 92, 4, 40, 14, kButton},
+};
+
+const ControlResource kFindTextControls[] = {
+    {WC_STATIC, ids::kFindTextGroup, "Text", 6, 74, 196, 26, kGroupBox},
+    {WC_ENTRYFIELD, ids::kFindTextEntry, "", 12, 80, 184, 10, kEntry},
+    {WC_STATIC, ids::kFindOptions, "Options", 6, 22, 150, 48, kGroupBox},
+    {WC_BUTTON, ids::kFindCaseSensitive, "C~ase sensitive", 12, 50, 138, 10, kCheck | WS_GROUP},
+    {WC_BUTTON, ids::kFindFromSelection, "~From selection", 12, 39, 138, 10, kCheck},
+    {WC_BUTTON, ids::kFindReverse, "~Reverse search", 12, 28, 138, 10, kCheck},
+    {WC_STATIC, ids::kFindIcon, "#1005", 170, 36, 20, 20, kIcon},
+    {WC_BUTTON, 1, "~Ok", 6, 4, 40, 14, kDefaultButton | WS_GROUP},
+    {WC_BUTTON, ids::kFindNextButton, "Find ~Next", 52, 4, 50, 14, kButton | WS_DISABLED},
+    {WC_BUTTON, 2, "~Cancel", 108, 4, 40, 14, kButton},
+};
+
+const DialogResource kReportOutputDialogs[] = {
+    {ids::kPrintReport, "Print Report", 0, 0, 190, 74, V, kDialogFrame, "8.Helv", kPrintReportControls,
+     static_cast<int>(std::size(kPrintReportControls))},
+    {ids::kFindText, "Find Text", 0, 10, 208, 104, V, kDialogFrame, "8.Helv", kFindTextControls,
+     static_cast<int>(std::size(kFindTextControls))},
+};
+
+const ReportPrinter kPrintLibrary{OpenPrinter, PrintText, ClosePrinter};
+const ReportPrinter* reportPrinter = &kPrintLibrary;
+
+long ControlProperty(const _WINDOW& dialog, int id, int property) {
+    _WINDOW control;
+    control.Set(dialog, id);
+    return control.GetProperty(property);
+}
+void SetControlProperty(const _WINDOW& dialog, int id, int property, long value) {
+    _WINDOW control;
+    control.Set(dialog, id);
+    control.SetProperty(property, value);
+}
+bool Checked(const _WINDOW& dialog, int id) { return ControlProperty(dialog, id, KIT_PROP_CHECKED) != 0; }
+
+int LineCount() { return static_cast<int>(CurrentReportList.GetProperty(KIT_PROP_ITEM_COUNT)); }
+
+// The application's own message and help files for the boxes of these
+// commands.
+int ShowMessage(int number, int style, const _WINDOW& owner) {
+    GuiSetMsgFile(String());
+    GuiSetHlpFile(0, nullptr);
+    return GuiInvokeMsg(number, style, owner);
+}
+int ShowOwnMessage(int number, int style, const String& title, const String& text) {
+    GuiSetMsgFile(String());
+    GuiSetHlpFile(0, nullptr);
+    return GuiShowMsg(number, style, MainWindow, title, text);
+}
+
+constexpr int kErrorStyle = MB_MOVEABLE | MB_ERROR | MB_OK;        // 0x4040
+constexpr int kWarningStyle = MB_MOVEABLE | MB_WARNING | MB_OK;    // 0x4020
+constexpr int kYesNoStyle = MB_MOVEABLE | MB_QUERY | MB_YESNO;     // 0x4014
+
+short Half(long value) { return static_cast<short>(static_cast<short>(value) / 2); }
+
+void CentreOverMainWindow(_WINDOW& dialog) {
+    const short x = static_cast<short>(MainWindow.GetProperty(KIT_PROP_X));
+    const short y = static_cast<short>(MainWindow.GetProperty(KIT_PROP_Y));
+    const long width = dialog.GetProperty(KIT_PROP_WIDTH);
+    const long height = dialog.GetProperty(KIT_PROP_HEIGHT);
+    dialog.SetProperty(KIT_PROP_X, static_cast<long>(x + Half(MainWindow.GetProperty(KIT_PROP_WIDTH)) - Half(width)));
+    dialog.SetProperty(KIT_PROP_Y,
+                       static_cast<long>(y + Half(MainWindow.GetProperty(KIT_PROP_HEIGHT)) - Half(height)));
+}
+
+void InitPrintReportDialog() {
+    CentreOverMainWindow(PrintReportDialog);
+    SetControlProperty(PrintReportDialog, ids::kPrintAllText, KIT_PROP_CHECKED, 1);
+    SetControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_HIGH, 99);
+    SetControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_LOW, 1);
+    SetControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_VALUE, 1);
+}
+
+void InitFindTextDialog() {
+    FindTextDialog.SetProperty(KIT_PROP_X, 0);
+    FindTextDialog.SetProperty(KIT_PROP_Y, 10);
+    FindDialogOpen = 1;
+}
+
+// ---- Saving ----
+
+// Writing through a symbolic link updates the file it names; the replacing
+// rename must do the same instead of replacing the link.
+String SaveTarget(const String& path) {
+    std::error_code error;
+    const std::filesystem::path given(path.Std());
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(given, error))) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
+    return error ? path : String(target.string());
+}
+
+// Whether an existing file could be opened for writing (directories and
+// read-only files cannot).
+bool Writable(const String& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool WriteReportLines(TextFile& file) {
+    const int count = LineCount();
+    bool ok = true;
+    for (int line = 0; line < count && ok; ++line) ok = file.WriteTextLine(CurrentReportList.GetItemText(line));
+    return file.Flush() && ok;
+}
+
+void ReportWriteFailed(const String& name) {
+    ShowOwnMessage(MSG_REPORT_WRITE_FAILED, kErrorStyle, "Save Report",
+                   "The report could not be written to " + name +
+                       ".  Check that the disk is not full and that you may write there.");
+}
+
+// Every line goes to a temporary file beside the chosen one, which takes its
+// place only when all of it was written, so a full disk never costs the file
+// that was there. Where no temporary file can be made the file is written in
+// place.
+void WriteReportFile(const String& name) {
+    const String target = SaveTarget(name);
+    const bool exists = FileExists(target);
+    if (exists && !Writable(target)) return;
+    const String temporary = target + ".$$$";
+    TextFile file;
+    if (OpenTextFile(file, temporary, TEXT_WRITE) != 0) {
+        if (OpenTextFile(file, target, TEXT_WRITE) != 0) return;
+        const bool written = WriteReportLines(file);
+        CloseTextFile(file);
+        if (!written) ReportWriteFailed(name);
+        return;
+    }
+    const bool written = WriteReportLines(file);
+    CloseTextFile(file);
+    std::error_code error;
+    if (written && exists) {
+        const auto permissions = std::filesystem::status(target.Std(), error).permissions();
+        if (!error) std::filesystem::permissions(temporary.Std(), permissions, error);
+    }
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        DeleteFile(temporary);
+        ReportWriteFailed(name);
+    }
+}
+
+}  // namespace
+
+void RegisterReportOutputResources() {
+    GuiRegisterDialogs(kReportOutputDialogs, static_cast<int>(std::size(kReportOutputDialogs)));
+}
+
+void SetReportPrinter(const ReportPrinter* printer) { reportPrinter = printer != nullptr ? printer : &kPrintLibrary; }
+
+void RunPrintReportDialog() {
+    PrintReportDialog.Set(0, ids::kPrintReport, "Dialog", PrintReportDialogProc);
+    PrintReportDialog.Invoke(MainWindow);
+}
+
+void RunFindTextDialog() {
+    FindTextDialog.Set(0, ids::kFindText, "Dialog", FindTextDialogProc);
+    FindTextDialog.Invoke(GuiNullWindow());
+    // Also when closed from elsewhere (the main window's close).
+    FindDialogOpen = 0;
+}
+
+void PrintReportText() {
+    const ReportPrinter& printer = *reportPrinter;
+    const int handle = printer.open(0);
+    if (handle == -1) {
+        ShowMessage(MSG_PRINTER_FAILED, kErrorStyle, PrintReportDialog);
+    } else {
+        const String lineEnd = "\r\n";
+        for (int copy = 1; copy <= ControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_VALUE);
+             ++copy) {
+            if (Checked(PrintReportDialog, ids::kPrintAllText)) {
+                const int count = LineCount();
+                for (int line = 0; line < count; ++line)
+                    printer.print(handle, CurrentReportList.GetItemText(line) + lineEnd);
+            } else {
+                for (int line = static_cast<int>(CurrentReportList.GetProperty(KIT_PROP_SELECTED)); line != -1;
+                     line = CurrentReportList.NextSelection(line))
+                    printer.print(handle, CurrentReportList.GetItemText(line) + lineEnd);
+            }
+            printer.print(handle, GuiChr(12));
+        }
+        printer.close(handle);
+    }
+    PrintReportDialog.Dismiss(1);
+}
+
+void StartFind() {
+    if (SelectCurrentReportList() != 1) return;
+    if (Checked(FindTextDialog, ids::kFindFromSelection)) {
+        const long first = CurrentReportList.GetProperty(KIT_PROP_SELECTED);
+        FindStartLine = static_cast<std::int16_t>(first == -1 ? 0 : first);
+    } else if (Checked(FindTextDialog, ids::kFindReverse)) {
+        FindStartLine = static_cast<std::int16_t>(LineCount());
+    } else {
+        FindStartLine = 0;
+    }
+    FindInReport();
+}
+
+void FindInReport() {
+    bool found = false;
+    if (Checked(FindTextDialog, ids::kFindReverse)) {
+        for (; FindStartLine >= 0; --FindStartLine)
+            if (ReportLineMatches() != 0) {
+                found = true;
+                break;
+            }
+    } else {
+        const int count = LineCount();
+        for (; FindStartLine < count; ++FindStartLine)
+            if (ReportLineMatches() != 0) {
+                found = true;
+                break;
+            }
+    }
+    if (found) {
+        SetControlProperty(FindTextDialog, ids::kFindNextButton, KIT_PROP_ENABLED, 1);
+        CurrentReportList.SetProperty(KIT_PROP_TOP_INDEX, static_cast<long>(FindStartLine));
+        CurrentReportList.SelectItem(FindStartLine, 1);
+    } else {
+        SetControlProperty(FindTextDialog, ids::kFindNextButton, KIT_PROP_ENABLED, 0);
+        ShowMessage(MSG_TEXT_NOT_FOUND, kWarningStyle, MainWindow);
+    }
+}
+
+void FindNextInReport() {
+    if (SelectCurrentReportList() != 1 || FindDialogOpen == 0) return;
+    if (Checked(FindTextDialog, ids::kFindReverse)) {
+        if (FindStartLine > 0) --FindStartLine;
+    } else if (FindStartLine < LineCount()) {
+        ++FindStartLine;
+    }
+    FindInReport();
+}
+
+short ReportLineMatches() {
+    if (FindStartLine < 0 || FindStartLine >= LineCount()) return 0;
+    String line = CurrentReportList.GetItemText(FindStartLine);
+    if (line.IsNull()) return 0;
+    _WINDOW entry;
+    entry.Set(FindTextDialog, ids::kFindTextEntry);
+    String text = entry.GetString(KIT_PROP_TEXT);
+    if (!Checked(FindTextDialog, ids::kFindCaseSensitive)) {
+        line = GuiStrUpper(line);
+        text = GuiStrUpper(text);
+    }
+    return GuiStrSearch(line, text, 0) >= 0 ? 1 : 0;
+}
+
+void SaveReportText() {
+    if (SelectCurrentReportList() != 1) return;
+    if (LineCount() < 1) {
+        GuiBeep(2);
+        return;
+    }
+    const String name = FileDialog(MainWindow, "Save Report", "*.*", FDS_SAVEAS_DIALOG | FDS_CENTER);
+    if (name.IsEmpty()) return;
+    if (FileExists(name) &&
+        ShowOwnMessage(MSG_CONFIRM_OVERWRITE, kYesNoStyle, "File exists", name + " already exists.  Overwrite the file?") !=
+            MBID_YES)
+        return;
+    WriteReportFile(name);
+}
+
+void CopyReportSelection() {
+    if (SelectCurrentReportList() != 1) return;
+    int line = static_cast<int>(CurrentReportList.GetProperty(KIT_PROP_SELECTED));
+    if (line == -1) {
+        ShowMessage(MSG_NO_SELECTION, kWarningStyle, MainWindow);
+        return;
+    }
+    String text;
+    for (; line != -1; line = CurrentReportList.NextSelection(line)) {
+        text += CurrentReportList.GetItemText(line);
+        text += "\r\n";
+    }
+    CopyTextToClipboard(text);
+}
+
+MRESULT PrintReportDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    switch (message) {
+        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&PrintReportDialog);
+        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(PrintReportDialog.Module());
+        default: break;
+    }
+    if (PrintReportDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case 1: PrintReportText(); break;
+                case 2: PrintReportDialog.Dismiss(1); break;
+                default: break;
+            }
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(PrintReportDialog, KIT_MSG_RELAYOUT, 0, 0);
+            break;
+        case KIT_MSG_INIT_WINDOW:
+            InitPrintReportDialog();
+            return 0;
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
+
+MRESULT FindTextDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    switch (message) {
+        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&FindTextDialog);
+        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(FindTextDialog.Module());
+        default: break;
+    }
+    if (FindTextDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case 1: StartFind(); break;
+                case 2:
+                    FindTextDialog.Dismiss(1);
+                    FindDialogOpen = 0;
+                    break;
+                case ids::kFindNextButton: FindNextInReport(); break;
+                default: break;
+            }
+            return 0;
+        case WM_CLOSE:
+            FindDialogOpen = 0;
+            FindTextDialog.Dismiss(0);
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(FindTextDialog, KIT_MSG_RELAYOUT, 0, 0);
+            break;
+        case KIT_MSG_INIT_WINDOW:
+            InitFindTextDialog();
+            return 0;
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
