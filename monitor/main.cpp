@@ -1,0 +1,4 @@
+// SENTREL: the modem monitor's program entry.
+#include "monitor/monitor_main_window.h"
+
+int main(int argc, char** argv) { return RunSentrel(argc, argv); }

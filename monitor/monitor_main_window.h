@@ -1,0 +1,33 @@
+// Sentrel's start-up, its application object and its main window (3000).
+#pragma once
+
+#include "kit/string.h"
+#include "kit/window.h"
+
+class MonitorModule : public GuiResourceModule {
+public:
+    MonitorModule(int module, const String& helpFile, const String& messageFile);
+    ~MonitorModule() override;
+};
+
+MRESULT MonitorMainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
+void InitMonitorMainWindow();
+void MonitorTimerTick();
+void SelectConnection();
+int CloseMonitorMainWindow();
+int CommProgramEnded(ULONG message, MPARAM applicationHandle);
+bool DrawLaunchButton(HPS ps, long x, long y, bool enabled);
+void ApplyCarrierMode(short on);
+void UpdateLaunchState(short enabled);
+void UpdateOnlineControls(short offline);
+void AddSwitchEntry();
+void SetSwitchTitle(const String& title);
+
+// The help instance on help table 4000 (none when it cannot be made).
+void CreateMonitorHelpInstance();
+// What main runs.
+int RunSentrel(int argc, char** argv);
+
+// Tests and changes the Online and Offline buttons' state in one step on
+// the main thread; true when the monitor so changed to the state asked.
+bool ClaimSessionTransition(bool toOnline);

@@ -1,0 +1,84 @@
+#include "monitor/serial_port.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "kit/thread.h"
+
+namespace {
+
+// The original timer ticks every 32 ms: a shorter sleep lasts one tick,
+// which CPS_FACTOR relies on.
+constexpr unsigned kTimerTickMs = 32;
+
+class LinuxSerialPort final : public SerialPort {
+public:
+    bool PollModemInput(const String& device, std::uint8_t& status) override {
+        const int fd = Open(device);
+        if (fd < 0) return false;
+        int lines = 0;
+        if (::ioctl(fd, TIOCMGET, &lines) == 0) status = (lines & TIOCM_CD) != 0 ? DCD_ON : 0;
+        ::close(fd);
+        return true;
+    }
+
+    bool PollQueueCount(const String& device, bool receive, std::uint32_t& count) override {
+        const int fd = Open(device);
+        if (fd < 0) return false;
+        int queued = 0;
+        count = ::ioctl(fd, receive ? TIOCINQ : TIOCOUTQ, &queued) == 0 ? static_cast<std::uint32_t>(queued) : 0;
+        ::close(fd);
+        return true;
+    }
+
+    void Sleep(unsigned milliseconds) override {
+        DosSleep(milliseconds < kTimerTickMs ? kTimerTickMs : milliseconds);
+    }
+
+    void SetPriority(bool timeCritical) override { SetThreadNice(timeCritical ? -2 : 19); }
+
+private:
+    // Read-only, no controlling terminal, never waiting for carrier.
+    static int Open(const String& device) {
+        const String path = SerialDevicePath(device);
+        if (path.IsEmpty()) return -1;
+        return ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+};
+
+std::mutex portMutex;
+std::shared_ptr<SerialPort> activePort;
+
+}  // namespace
+
+std::unique_ptr<SerialPort> MakeLinuxSerialPort() { return std::make_unique<LinuxSerialPort>(); }
+
+String SerialDevicePath(const String& device) {
+    const String upper = device.Upper();
+    if (upper.Left(3) != String("COM")) return String::Empty();
+    const String number = device.Mid(3);
+    if (number.IsEmpty()) return String::Empty();
+    const std::string variable = "SENTREL_COM" + number.Std();
+    if (const char* named = std::getenv(variable.c_str()); named != nullptr && *named != '\0') return String(named);
+    for (int i = 0; i < number.Length(); ++i)
+        if (number[i] < '0' || number[i] > '9') return String::Empty();
+    const long n = static_cast<long>(GuiVal(number));
+    if (n < 1) return String::Empty();
+    return String("/dev/ttyS") + GuiStr(n - 1);
+}
+
+std::shared_ptr<SerialPort> ActiveSerialPort() {
+    std::lock_guard<std::mutex> lock(portMutex);
+    if (!activePort) activePort = MakeLinuxSerialPort();
+    return activePort;
+}
+
+void SetActiveSerialPort(std::shared_ptr<SerialPort> port) {
+    std::lock_guard<std::mutex> lock(portMutex);
+    activePort = std::move(port);
+}
