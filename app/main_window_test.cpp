@@ -796,7 +796,7 @@ TEST_F(QuorvantTest, SaveAsAsksBeforeOverwritingAndKeepsToCfgNames) {
     EXPECT_EQ(FieldText(ids::kFileNameField), String("COPY"));
 }
 
-TEST_F(QuorvantTest, NewAsksAboutChangesAndOpensNothingYet) {
+TEST_F(QuorvantTest, NewAsksAboutChangesAndCancelOpensNothing) {
     Start();
     FormatModifiedFlag = 1;
     hook_.AnswerNextBox(MBID_CANCEL);
@@ -804,6 +804,16 @@ TEST_F(QuorvantTest, NewAsksAboutChangesAndOpensNothingYet) {
     ASSERT_EQ(hook_.Boxes().size(), 1u);
     EXPECT_EQ(FormatModifiedFlag, 1);
     EXPECT_FALSE(CreateReportFormatDialog.IsLoaded());
+    // No: the Create Report Format dialog opens.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = CreateReportFormatDialog.IsLoaded();
+        CreateReportFormatDialog.Dismiss(1);
+    });
+    hook_.AnswerNextBox(MBID_NO);
+    MainWindow.SendMsg(WM_COMMAND, MPFROM2SHORT(ids::kMenuNew, 0), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(FormatModifiedFlag, 0);
 }
 
 TEST_F(QuorvantTest, OpenLastFileAtStartOpensTheRememberedFormat) {
