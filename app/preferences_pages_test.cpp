@@ -114,6 +114,8 @@ TEST_F(PreferencesPagesTest, FivePagesInNotebookOrderWithTabsStatusLinesAndTheir
                       expected[i].page);
             EXPECT_EQ(static_cast<HWND>(SettingsNotebookMsg(BKM_QUERYPAGEWINDOWHWND, pages[i], 0)),
                       expected[i].page->Handle());
+            SettingsNotebookMsg(BKM_TURNTOPAGE, pages[i], 0);
+            Picture(SettingsNotebook, (std::string("preferences-") + std::to_string(i + 1) + ".png").c_str());
             ++checked;
         }
     });

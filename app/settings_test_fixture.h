@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,14 @@ protected:
         RunSettingsNotebook(mode);
         EXPECT_TRUE(ran);
         kit::test::ProcessEvents();
+    }
+
+    // Pictures of a window go where QV_SHOTS_DIR names, when it does.
+    static void Picture(const _WINDOW& window, const char* name) {
+        const char* out = std::getenv("QV_SHOTS_DIR");
+        if (out == nullptr) return;
+        kit::test::ProcessEvents(10);
+        EXPECT_TRUE(kit::test::SavePicture(window, (fs::path(out) / name).string().c_str()));
     }
 
     kit::TestHook hook_;
