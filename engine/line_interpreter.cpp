@@ -9,6 +9,7 @@
 #include "engine/call_pricing.h"
 #include "engine/event_table.h"
 #include "engine/log_fields.h"
+#include "engine/message_scan.h"
 #include "engine/report_format.h"
 
 InterpreterStateRecord InterpreterState;
@@ -41,7 +42,21 @@ bool Occurs(std::string_view text, std::string_view pattern) {
     return false;
 }
 
-bool Occurs(std::string_view line, const String& message) { return Occurs(line, message.View()); }
+// The messages of the report format, by the order in which a line is
+// tested for them; taken from ReportFormat with the presence flags.
+enum : unsigned {
+    kConnectMessage = 1u << 0,
+    kUpMessage = 1u << 1,
+    kDownMessage = 1u << 2,
+    kBeginMessage = 1u << 3,
+    kNameMarker = 1u << 4,
+    kSizeMarker = 1u << 5,
+    kEndMessage = 1u << 6,
+    kDisconnectMessage = 1u << 7,
+};
+constexpr unsigned kTransferMarks = kNameMarker | kSizeMarker | kEndMessage;
+MessageScan messages;
+unsigned presentMessages = 0;  // those whose presence flag is set, and the markers
 
 std::int32_t Clamp32(long long value) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
@@ -302,6 +317,11 @@ void SetPresenceFlags() {
     s.hasBeginMsg = !f.beginmsg.IsEmpty();
     s.hasEndMsg = !f.endmsg.IsEmpty();
     s.hasTransTimeCor = !f.transtimecor1.IsEmpty();
+    messages.Prepare({f.connectmsg.View(), f.upmsg.View(), f.downmsg.View(), f.beginmsg.View(), f.namecorM.View(),
+                      f.sizecorM.View(), f.endmsg.View(), f.dconnectmsg.View()});
+    presentMessages = (s.hasConnectMsg ? kConnectMessage : 0u) | (s.hasUpMsg ? kUpMessage : 0u) |
+                      (s.hasDownMsg ? kDownMessage : 0u) | (s.hasBeginMsg ? kBeginMessage : 0u) | kNameMarker |
+                      kSizeMarker | (s.hasEndMsg ? kEndMessage : 0u) | (s.hasDconnectMsg ? kDisconnectMessage : 0u);
 }
 
 void ResetInterpreterForRead() {
@@ -363,32 +383,50 @@ void InterpretLogLine(DateValue date, std::int32_t time, std::string_view line, 
     const ReportFormatRecord& f = ReportFormat;
     InterpreterStateRecord& s = InterpreterState;
 
-    if (s.hasConnectMsg && Occurs(line, f.connectmsg)) ConnectLine(date, time, line);
+    // The line is searched for several messages at once, when the first of
+    // them is asked for: outside a connection only for the connect message,
+    // and for the transfer markers only while a transfer runs. A message
+    // left out is searched for when it is asked for.
+    unsigned found = 0;
+    unsigned searched = 0;
+    auto occurs = [&](unsigned message) {
+        if ((searched & message) == 0) {
+            unsigned wanted = presentMessages & ~searched;
+            if (!s.connected) wanted &= kConnectMessage;
+            if (s.transferState <= 0) wanted &= ~kTransferMarks;
+            wanted |= message;
+            found |= messages.Find(line, wanted);
+            searched |= wanted;
+        }
+        return (found & message) != 0;
+    };
+
+    if (s.hasConnectMsg && occurs(kConnectMessage)) ConnectLine(date, time, line);
     if (!s.connected) return;
 
-    if (s.hasUpMsg && Occurs(line, f.upmsg)) s.transferState = TRANSFER_UPLOAD_ANNOUNCED;
-    if (s.hasDownMsg && Occurs(line, f.downmsg)) s.transferState = TRANSFER_DOWNLOAD_ANNOUNCED;
+    if (s.hasUpMsg && occurs(kUpMessage)) s.transferState = TRANSFER_UPLOAD_ANNOUNCED;
+    if (s.hasDownMsg && occurs(kDownMessage)) s.transferState = TRANSFER_DOWNLOAD_ANNOUNCED;
 
-    if (s.hasBeginMsg && Occurs(line, f.beginmsg)) {
+    if (s.hasBeginMsg && occurs(kBeginMessage)) {
         if (s.transferState > 0) RecordTransferOf(date, time, line);
         if (s.transferState < 0) s.transferState = static_cast<std::int16_t>(-s.transferState);
         s.transferStart = time;
     }
 
-    if (s.transferState > 0 && Occurs(line, f.namecorM)) TransferFileName(line);
+    if (s.transferState > 0 && occurs(kNameMarker)) TransferFileName(line);
 
-    if (s.transferState > 0 && Occurs(line, f.sizecorM)) {
+    if (s.transferState > 0 && occurs(kSizeMarker)) {
         thread_local String buffer;
         const double size = GuiVal(Cut(sizeCutter, buffer, f.sizecor1, f.sizecorL, f.sizecorB, f.sizecorE, line));
         s.transferSize = Truncate32(size * multiplier);
     }
 
-    if (s.transferState > 0 && s.hasEndMsg && Occurs(line, f.endmsg)) {
+    if (s.transferState > 0 && s.hasEndMsg && occurs(kEndMessage)) {
         RecordTransferOf(date, time, line);
         s.transferState = TRANSFER_NONE;
     }
 
-    if (s.hasDconnectMsg && Occurs(line, f.dconnectmsg)) DisconnectLine(date, time, line);
+    if (s.hasDconnectMsg && occurs(kDisconnectMessage)) DisconnectLine(date, time, line);
 }
 
 void InterpretLogLine(DateValue date, std::int32_t time, const String& line, std::int16_t multiplier) {
