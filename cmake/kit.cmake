@@ -40,6 +40,12 @@ function(qv_kit_library name dir)
     add_library(${target} ${kind} ${sources})
     target_include_directories(${target} PUBLIC ${dir}/include)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
-    target_link_libraries(${target} PUBLIC ${ARGN})
+    # A static kit library depends on the static forms of the others, so a
+    # program linking it carries no shared copy of the kit.
+    set(deps ${ARGN})
+    if(kind STREQUAL STATIC)
+      list(TRANSFORM deps REPLACE "^(razuvu2r|z21adi2r|zedero2z)$" "\\1_static")
+    endif()
+    target_link_libraries(${target} PUBLIC ${deps})
   endforeach()
 endfunction()

@@ -1,0 +1,54 @@
+#include "install/installer_module.h"
+
+#include <cstdio>
+
+#include "install/installer_resources.h"
+#include "install/installer_window.h"
+#include "kit/app.h"
+#include "kit/messages.h"
+#include "kit/resources.h"
+
+InstallerModule::InstallerModule(int module, const String& messageFile)
+    : GuiResourceModule(module, String(), messageFile) {
+    RegisterInstallerResources();
+    HAB anchor = static_cast<HAB>(GuiAppInfo().anchorBlock);
+    GuiRegisterButton(anchor);
+    GuiRegisterEntry(anchor);
+    GuiRegisterStatic(anchor);
+    WinRegisterClass(anchor, "FrameMain", InstallerWindowProc, CS_SIZEREDRAW | CS_MOVENOTIFY, 0);
+}
+
+InstallerModule::~InstallerModule() = default;
+
+int RunInstaller(int argc, char** argv) {
+    GuiInitApp("INSTALL", "Quorvant and Sentrel Install");
+    GuiSaveCmdLine(argc, argv);
+    _APPINFO& app = GuiAppInfo();
+    // The installer has no help; the name is only recorded.
+    app.helpFileName = "INSTALL.HLP";
+    GuiInitWindows(&app);
+    short exitCode = 0;
+    {
+        InstallerModule module(0, "INSTALL.msg");
+        InstallerWindow.Set(0, install_ids::kInstallerWindow, "Frame", InstallerWindowProc);
+        if (InstallerWindow.Load(GuiDesktopWindow()) == 0) {
+            WinMessageBox(&GuiDesktopWindow(), &GuiDesktopWindow(),
+                          "The application main window could not be loaded.  See GUIKIT.DBG for details.",
+                          "GUI kit runtime error", 0, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
+        } else {
+            SWCNTRL entry;
+            std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", app.title.c_str());
+            entry.hwnd = InstallerWindow.Handle();
+            entry.idProcess = app.processId;
+            entry.uchVisibility = SWL_VISIBLE;
+            entry.fbJump = SWL_JUMPABLE;
+            WinAddSwitchEntry(&entry);
+            app.mainWindow = InstallerWindow.Handle();
+            InstallerWindow.Process();
+            InstallerWindow.Unload();
+        }
+        exitCode = app.exitCode;
+        GuiExitWindows();
+    }  // the module object ends here
+    return exitCode;
+}
