@@ -1,6 +1,234 @@
 #include "monitor/connection_setup.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "kit/components.h"
+#include "kit/date.h"
+#include "kit/messages.h"
+#include "kit/resources.h"
+#include "monitor/connection_session.h"
+#include "monitor/monitor_main_window.h"
+#include "monitor/monitor_records.h"
+#include "monitor/program_launching.h"
 #include "monitor/window_objects.h"
+
+using namespace setup_ids;
+
+namespace {
+
+constexpr unsigned long V = WS_VISIBLE;
+constexpr unsigned long kLabel = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
+constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
+
+const ControlResource kSetupControls[] = {
+    {WC_STATIC, kNameLabel, "Connection ~name", 6, 140, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kName, "", 112, 140, 128, 8, kEntry},
+    {WC_STATIC, kLogFileLabel, "Connection ~log file", 6, 126, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kLogFile, "", 112, 126, 90, 8, kEntry},
+    {WC_BUTTON, kView, "~View", 206, 124, 36, 12, kButton},
+    {WC_STATIC, kProgramLabel, "Communication ~program", 6, 110, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kProgram, "", 112, 110, 128, 8, kEntry},
+    {WC_STATIC, kProgramTypeLabel, "Program ~type", 6, 96, 100, 8, kLabel},
+    {WC_COMBOBOX, kProgramType, "", 112, 48, 90, 56, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
+    {WC_BUTTON, kFind, "~Find...", 206, 94, 36, 12, kButton},
+    {WC_STATIC, kTotalLabel, "Total ~online time (hhh:mm:ss)", 6, 78, 120, 8, kLabel},
+    {WC_SPINBUTTON_KIT, kHours, "", 130, 77, 38, 10, kSpin, nullptr, -1, -1, "0 999"},
+    {WC_SPINBUTTON_KIT, kMinutes, "", 172, 77, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
+    {WC_SPINBUTTON_KIT, kSeconds, "", 208, 77, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
+    {WC_STATIC, kResetDayLabel, "Reset da~y", 6, 62, 100, 8, kLabel},
+    {WC_SPINBUTTON_KIT, kResetDay, "", 130, 61, 32, 10, kSpin, nullptr, -1, -1, "1 28"},
+    {WC_BUTTON, kReset, "~Reset", 172, 60, 40, 12, kButton},
+    {WC_BUTTON, kAdd, "~Add", 6, 6, 42, 14, kButton | WS_GROUP},
+    {WC_BUTTON, kDelete, "~Delete", 53, 6, 42, 14, kButton},
+    {WC_BUTTON, kChange, "~Change", 100, 6, 42, 14, kButton},
+    {WC_BUTTON, kCancel, "~Cancel", 147, 6, 42, 14, kButton},
+    {WC_BUTTON, kHelp, "~Help", 194, 6, 42, 14, kButton},
+};
+
+const DialogResource kSetupDialogs[] = {
+    {3024, "Connection Setup", 0, 0, 248, 154, V, 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, "8.Helv",
+     kSetupControls, static_cast<int>(std::size(kSetupControls))},
+};
+
+constexpr const char* kNone = "<NONE>";
+
+_WINDOW& Control(int id) {
+    static _WINDOW control;
+    control.Set(ConnectionSetupDialog, id);
+    return control;
+}
+_WINDOW& ConnectionList() {
+    static _WINDOW list;
+    list.Set(MonitorMainWindow, monitor_ids::kConnectionList);
+    return list;
+}
+
+String TextOrNone(int id) {
+    const String text = Control(id).GetString(KIT_PROP_TEXT);
+    return text.IsEmpty() ? String(kNone) : text;
+}
+long SpinValue(int id) { return Control(id).GetProperty(KIT_PROP_SPIN_VALUE); }
+void SetSpinValue(int id, long value) { Control(id).SetProperty(KIT_PROP_SPIN_VALUE, value); }
+void SetSpinLimits(int id, long low, long high) {
+    Control(id).SetProperty(KIT_PROP_SPIN_LOW, low);
+    Control(id).SetProperty(KIT_PROP_SPIN_HIGH, high);
+}
+
+// Log file, program, program type, total and next reset date of entry i
+// from the dialog's fields.
+void StoreFields(int i) {
+    ConnectionTable.logFile[i] = TextOrNone(kLogFile);
+    ConnectionTable.program[i] = TextOrNone(kProgram);
+    const long type = Control(kProgramType).GetProperty(KIT_PROP_SELECTED);
+    ConnectionTable.programType[i] = static_cast<std::int16_t>(type < 0 ? 0 : type);
+    ConnectionTable.totalSeconds[i] =
+        static_cast<std::int32_t>(SpinValue(kHours) * 3600 + SpinValue(kMinutes) * 60 + SpinValue(kSeconds));
+    ConnectionTable.nextResetDate[i] = NextResetDate(static_cast<short>(SpinValue(kResetDay)));
+}
+
+// Selects item index of list 3001 so that the main window's selection
+// handler makes it current; it runs itself when the list's choice was
+// already there (a deleted item's neighbour moves into its place).
+void SelectListItem(int index) {
+    ConnectionList().SelectItem(index);
+    if (CurrentConnection != index) SelectConnection();
+}
+
+// The Launch button redraws with the picture of the current connection.
+void RedrawLaunchPicture() {
+    _WINDOW launch;
+    launch.Set(MonitorMainWindow, monitor_ids::kLaunchButton);
+    launch.SetItemHandle(static_cast<int>(launch.GetProperty(KIT_PROP_PICTURE_INDEX)), 0);
+}
+
+bool SizeChanged(MPARAM mp1) {
+    const auto* swp = reinterpret_cast<const SWP*>(mp1);
+    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
+}
+
+void OnSetupCommand(int id) {
+    switch (id) {
+        case kCancel: ConnectionSetupDialog.Dismiss(0); break;
+        case kView: ViewConnectionLog(Control(kLogFile).GetString(KIT_PROP_TEXT)); break;
+        case kFind: FindCommProgram(); break;
+        case kReset: ResetConnectionTotal(); break;
+        case kAdd: AddConnection(); break;
+        case kDelete: DeleteConnection(); break;
+        case kChange: ChangeConnection(); break;
+        case kHelp:
+            GuiSetHlpFile(0, nullptr);
+            GuiShowHelp(kHelpPanel);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void RegisterConnectionSetupResources() {
+    GuiRegisterDialogs(kSetupDialogs, static_cast<int>(std::size(kSetupDialogs)));
+}
+
+void InitConnectionSetupDialog() {
+    ConnectionSetupDialog.SetProperty(KIT_PROP_X, CentreX(ConnectionSetupDialog.GetProperty(KIT_PROP_WIDTH)));
+    ConnectionSetupDialog.SetProperty(KIT_PROP_Y, CentreY(ConnectionSetupDialog.GetProperty(KIT_PROP_HEIGHT)));
+    _WINDOW& types = Control(kProgramType);
+    types.ClearItems();
+    for (const char* text : ProgramTypeTexts) types.InsertItem(text);
+    types.SelectItem(0);
+    SetSpinLimits(kHours, 0, 999);
+    SetSpinLimits(kMinutes, 0, 59);
+    SetSpinLimits(kSeconds, 0, 59);
+    SetSpinLimits(kResetDay, 1, 28);
+    const int c = CurrentConnection;
+    if (c < 0 || c >= MAX_CONNECTIONS) return;
+    Control(kName).SetProperty(KIT_PROP_TEXT, ConnectionList().GetItemText(c));
+    Control(kLogFile).SetProperty(KIT_PROP_TEXT, ConnectionTable.logFile[c]);
+    Control(kProgram).SetProperty(KIT_PROP_TEXT, ConnectionTable.program[c]);
+    const int type = ConnectionTable.programType[c];
+    Control(kProgramType).SelectItem(type >= 0 && type < kProgramTypeCount ? type : 0);
+    // A total the three fields cannot show (1000 hours and more, below 0)
+    // shows as their ends; it is stored again only by Add or Change.
+    const std::int32_t total = std::clamp<std::int32_t>(ConnectionTable.totalSeconds[c], 0, 999 * 3600 + 59 * 60 + 59);
+    const String t = MonitorDurationText(total);
+    SetSpinValue(kHours, static_cast<long>(GuiVal(t.Mid(0, 3))));
+    SetSpinValue(kMinutes, static_cast<long>(GuiVal(t.Mid(4, 2))));
+    SetSpinValue(kSeconds, static_cast<long>(GuiVal(t.Mid(7, 2))));
+    SetSpinValue(kResetDay, DateDay(ConnectionTable.nextResetDate[c]));
+}
+
+void AddConnection() {
+    const int n = static_cast<int>(ConnectionList().GetProperty(KIT_PROP_ITEM_COUNT));
+    if (n >= MAX_CONNECTIONS) {
+        GuiBeep(2);
+    } else {
+        ConnectionList().InsertItem(TextOrNone(kName));
+        StoreFields(n);
+        SelectListItem(n);
+    }
+    ConnectionSetupDialog.Dismiss(1);
+}
+
+void ChangeConnection() {
+    const int c = CurrentConnection;
+    if (c < 0 || c >= MAX_CONNECTIONS) {
+        GuiBeep(2);
+        return;
+    }
+    ConnectionList().SetItemText(c, TextOrNone(kName));
+    ConnectionList().SetProperty(KIT_PROP_TEXT, ConnectionList().GetItemText(c));
+    StoreFields(c);
+    RedrawLaunchPicture();
+    UpdateMonitorDisplay();
+    ConnectionSetupDialog.Dismiss(1);
+}
+
+void DeleteConnection() {
+    const int c = CurrentConnection;
+    if (c < 0 || c >= MAX_CONNECTIONS) {
+        GuiBeep(2);
+        ConnectionSetupDialog.Dismiss(1);
+        return;
+    }
+    const int n = static_cast<int>(ConnectionList().GetProperty(KIT_PROP_ITEM_COUNT));
+    for (int i = c; i <= n - 2; ++i) {
+        ConnectionTable.logFile[i] = ConnectionTable.logFile[i + 1];
+        ConnectionTable.program[i] = ConnectionTable.program[i + 1];
+        ConnectionTable.programType[i] = ConnectionTable.programType[i + 1];
+        ConnectionTable.totalSeconds[i] = ConnectionTable.totalSeconds[i + 1];
+        ConnectionTable.nextResetDate[i] = ConnectionTable.nextResetDate[i + 1];
+    }
+    ConnectionList().DeleteItem(c);
+    if (c - 1 >= 0) {
+        SelectListItem(c - 1);
+    } else {
+        // The list moves its choice to the next item by itself: none stays.
+        ConnectionList().SetProperty(KIT_PROP_SELECTED, -1);
+        CurrentConnection = -1;
+        ConnectionList().SetProperty(KIT_PROP_TEXT, String::Empty());
+        RedrawLaunchPicture();
+    }
+    UpdateMonitorDisplay();
+    ConnectionSetupDialog.Dismiss(1);
+}
+
+void ResetConnectionTotal() {
+    SetSpinValue(kHours, 0);
+    SetSpinValue(kMinutes, 0);
+    SetSpinValue(kSeconds, 0);
+    // The 29th to the 31st show as 28, the day they are reset on.
+    SetSpinValue(kResetDay, std::min(DateDay(MonitorNow()), 28));
+}
+
+void FindCommProgram() {
+    const String chosen = FileDialog(ConnectionSetupDialog, "Find Communication Program",
+                                     FileDialogMask(Control(kProgram).GetString(KIT_PROP_TEXT)),
+                                     FDS_OPEN_DIALOG | FDS_CENTER);
+    if (!chosen.IsEmpty()) Control(kProgram).SetProperty(KIT_PROP_TEXT, chosen);
+}
 
 MRESULT ConnectionSetupDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     switch (message) {
@@ -8,7 +236,21 @@ MRESULT ConnectionSetupDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM
         case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(ConnectionSetupDialog.Module());
         default: break;
     }
+    if (ConnectionSetupDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case KIT_MSG_INIT_WINDOW:
+            InitConnectionSetupDialog();
+            return 0;
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        case WM_WINDOWPOSCHANGED:
+            if (SizeChanged(mp1)) GuiBroadcastMsg(ConnectionSetupDialog, KIT_MSG_RELAYOUT, 0, 0);
+            break;
+        case WM_COMMAND:
+            OnSetupCommand(SHORT1FROMMP(mp1));
+            return 0;
+        default: break;
+    }
     return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
 }
-
-void RegisterConnectionSetupResources() {}

@@ -1,0 +1,382 @@
+// The Properties notebook (3057), its four pages and the Product
+// Information dialog (3048).
+#include <iterator>
+
+#include "kit/components.h"
+#include "kit/messages.h"
+#include "kit/resources.h"
+#include "monitor/connection_session.h"
+#include "monitor/monitor_main_window.h"
+#include "monitor/monitor_records.h"
+#include "monitor/monitor_settings.h"
+#include "monitor/port_monitor.h"
+#include "monitor/program_launching.h"
+#include "monitor/window_objects.h"
+
+using namespace settings_ids;
+
+namespace {
+
+constexpr unsigned long V = WS_VISIBLE;
+constexpr unsigned long kLabel = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
+constexpr unsigned long kCentred = 0UL | SS_TEXT | DT_CENTER | DT_VCENTER | V;
+constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
+constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
+constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
+constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
+constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
+constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
+
+const ControlResource kNotebookControls[] = {
+    {WC_NOTEBOOK_KIT, kNotebook, "", 4, 4, 252, 150,
+     0UL | BKS_MAJORTABTOP | BKS_TABTEXTCENTER | BKS_STATUSTEXTRIGHT | WS_TABSTOP | V},
+};
+
+const ControlResource kWindowPageControls[] = {
+    {WC_BUTTON, kMinimiseOnConnect, "~Minimize on connect", 10, 96, 150, 10, kCheck | WS_GROUP},
+    {WC_STATIC, kTitleGroup, "Title contents", 10, 6, 220, 84, kGroupBox},
+    {WC_BUTTON, kTitleName, "C~onnection name", 18, 66, 100, 10, kCheck | WS_GROUP},
+    {WC_BUTTON, kTitleCurrent, "~Current time", 18, 52, 100, 10, kCheck},
+    {WC_BUTTON, kTitleTotal, "~Total time", 18, 38, 100, 10, kCheck},
+    {WC_BUTTON, kTitleDays, "~Days", 18, 24, 100, 10, kCheck},
+    {WC_BUTTON, kTitleRecvBytes, "~Receive bytes", 124, 66, 100, 10, kCheck},
+    {WC_BUTTON, kTitleRecvCps, "Recei~ve CPS", 124, 52, 100, 10, kCheck},
+    {WC_BUTTON, kTitleSendBytes, "~Send bytes", 124, 38, 100, 10, kCheck},
+    {WC_BUTTON, kTitleSendCps, "Se~nd CPS", 124, 24, 100, 10, kCheck},
+};
+
+const ControlResource kTimePageControls[] = {
+    {WC_STATIC, kUpdateLabel, "~Update time every", 10, 96, 80, 10, kLabel},
+    {WC_SPINBUTTON_KIT, kUpdateSeconds, "", 92, 96, 32, 10, kSpin, nullptr, -1, -1, "1 60"},
+    {WC_STATIC, kSecondsLabel, "seconds", 128, 96, 50, 10, kLabel},
+    {WC_BUTTON, kResetMonthly, "~Reset total times monthly", 10, 78, 160, 10, kCheck | WS_GROUP},
+    {WC_STATIC, kAlarmLabel, "~Alarm", 10, 58, 40, 10, kLabel},
+    {WC_ENTRYFIELD, kAlarmSound, "", 52, 58, 110, 8, kEntry},
+    {WC_BUTTON, kFindSound, "Find", 168, 56, 30, 12, kButton | WS_GROUP},
+    {WC_BUTTON, kTestSound, "Test", 202, 56, 30, 12, kButton},
+};
+
+const ControlResource kLogPageControls[] = {
+    {WC_STATIC, kLogPathLabel, "~Log path", 10, 96, 40, 10, kLabel},
+    {WC_ENTRYFIELD, kLogPath, "", 52, 96, 146, 8, kEntry},
+    {WC_STATIC, kEditorLabel, "~Editor", 10, 76, 40, 10, kLabel},
+    {WC_ENTRYFIELD, kEditor, "", 52, 76, 110, 8, kEntry},
+    {WC_BUTTON, kFindEditor, "Find", 168, 74, 30, 12, kButton | WS_GROUP},
+    {WC_STATIC, kReportLabel, "~Quorvant", 10, 56, 40, 10, kLabel},
+    {WC_ENTRYFIELD, kReportProgram, "", 52, 56, 110, 8, kEntry},
+    {WC_BUTTON, kFindReport, "Find", 168, 54, 30, 12, kButton | WS_GROUP},
+};
+
+const ControlResource kPortPageControls[] = {
+    {WC_STATIC, kCarrierGroup, "Carrier detection", 10, 56, 100, 50, kGroupBox},
+    {WC_BUTTON, kCarrierDisable, "~Disable", 18, 80, 80, 10, kFirstRadio},
+    {WC_BUTTON, kCarrierEnable, "~Enable", 18, 66, 80, 10, kRadio},
+    {WC_STATIC, kPortLabel, "COM ~port", 124, 80, 44, 10, kLabel},
+    {WC_SPINBUTTON_KIT, kComPort, "", 170, 80, 28, 10, kSpin, nullptr, -1, -1, "1 4"},
+};
+
+const ControlResource kProductInfoControls[] = {
+    {WC_STATIC, kInfoGroup, "", 4, 22, 174, 82, kGroupBox},
+    {WC_STATIC, kInfoTitle, "Sentrel", 12, 76, 110, 18, kCentred, "24.Helv Bold"},
+    {WC_STATIC, kInfoVersion, "Version 2.0 for Linux", 12, 64, 110, 10, kCentred},
+    {WC_STATIC, kInfoIcon, "#3000", 132, 66, 32, 30, 0UL | SS_ICON | V},
+    {WC_STATIC, kInfoDescription, "Times, logs and totals your modem connections.", 8, 36, 166, 12, kCentred,
+     "10.Helv"},
+    {WC_BUTTON, 1, "~Ok", 72, 4, 38, 14, kButton | BS_DEFAULT},
+};
+
+template <std::size_t N>
+constexpr int Count(const ControlResource (&)[N]) {
+    return static_cast<int>(N);
+}
+
+constexpr unsigned long kDialogFrame = 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
+// Pages take the notebook's page size once inserted.
+const DialogResource kSettingsDialogs[] = {
+    {monitor_ids::kPropertiesNotebook, "Properties", 0, 0, 260, 158, V, kDialogFrame, "8.Helv", kNotebookControls,
+     Count(kNotebookControls)},
+    {monitor_ids::kWindowPage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kWindowPageControls, Count(kWindowPageControls)},
+    {monitor_ids::kTimePage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kTimePageControls, Count(kTimePageControls)},
+    {monitor_ids::kLogPage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kLogPageControls, Count(kLogPageControls)},
+    {monitor_ids::kPortPage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kPortPageControls, Count(kPortPageControls)},
+    {monitor_ids::kProductInfo, "Product Information", 0, 0, 182, 108, V, kDialogFrame, "8.Helv",
+     kProductInfoControls, Count(kProductInfoControls)},
+};
+
+// The Window page's check boxes and the flags they stand for.
+struct TitleBox {
+    int id;
+    int flag;
+};
+constexpr TitleBox kWindowBoxes[] = {
+    {kMinimiseOnConnect, FLAG_MINIMISE_ON_CONNECT}, {kTitleName, FLAG_TITLE_NAME},
+    {kTitleCurrent, FLAG_TITLE_CURRENT},           {kTitleTotal, FLAG_TITLE_TOTAL},
+    {kTitleDays, FLAG_TITLE_DAYS},                 {kTitleRecvBytes, FLAG_TITLE_RECV_BYTES},
+    {kTitleRecvCps, FLAG_TITLE_RECV_CPS},          {kTitleSendBytes, FLAG_TITLE_SEND_BYTES},
+    {kTitleSendCps, FLAG_TITLE_SEND_CPS},
+};
+
+struct PageEntry {
+    _WINDOW* page;
+    int id;
+    FrameProc proc;
+    const char* tab;
+    const char* status;
+};
+const PageEntry kPages[] = {
+    {&MonitorWindowPage, monitor_ids::kWindowPage, MonitorWindowPageProc, "~Window", "Window Properties "},
+    {&MonitorTimePage, monitor_ids::kTimePage, MonitorTimePageProc, "~Time", "Time Properties "},
+    {&MonitorLogPage, monitor_ids::kLogPage, MonitorLogPageProc, "~Log", "Log File Properties "},
+    {&MonitorPortPage, monitor_ids::kPortPage, MonitorPortPageProc, "~Port", "Port Properties "},
+};
+
+bool pagesLoaded = false;
+
+long Get(const _WINDOW& page, int id, int property) {
+    _WINDOW control;
+    control.Set(page, id);
+    return control.GetProperty(property);
+}
+void Put(const _WINDOW& page, int id, int property, long value) {
+    _WINDOW control;
+    control.Set(page, id);
+    control.SetProperty(property, value);
+}
+String Text(const _WINDOW& page, int id) {
+    _WINDOW control;
+    control.Set(page, id);
+    return control.GetString(KIT_PROP_TEXT);
+}
+void PutText(const _WINDOW& page, int id, const String& text) {
+    _WINDOW control;
+    control.Set(page, id);
+    control.SetProperty(KIT_PROP_TEXT, text);
+}
+String TextOr(const _WINDOW& page, int id, const String& otherwise) {
+    const String text = Text(page, id);
+    return text.IsEmpty() ? otherwise : text;
+}
+
+MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
+    _WINDOW notebook;
+    notebook.Set(MonitorPropertiesNotebook, kNotebook);
+    return notebook.SendMsg(message, mp1, mp2);
+}
+
+bool SizeChanged(MPARAM mp1) {
+    const auto* swp = reinterpret_cast<const SWP*>(mp1);
+    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
+}
+
+// The file dialog of a Find button: a chosen file replaces the field.
+void FindInto(const _WINDOW& page, int field, const char* title) {
+    const String chosen = FileDialog(page, title, FileDialogMask(Text(page, field)), FDS_OPEN_DIALOG | FDS_CENTER);
+    if (!chosen.IsEmpty()) PutText(page, field, chosen);
+}
+
+// The frame pattern every dialog and page of this file shares; null when
+// the message is the dialog's own.
+MRESULT CommonMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, bool& handled) {
+    handled = true;
+    switch (message) {
+        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&dialog);
+        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(dialog.Module());
+        default: break;
+    }
+    if (dialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        case WM_WINDOWPOSCHANGED:
+            if (SizeChanged(mp1)) GuiBroadcastMsg(dialog, KIT_MSG_RELAYOUT, 0, 0);
+            return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+        default: break;
+    }
+    handled = false;
+    return 0;
+}
+
+MRESULT PageProc(_WINDOW& page, void (*init)(), void (*command)(int), HWND window, ULONG message, MPARAM mp1,
+                 MPARAM mp2) {
+    bool handled = false;
+    const MRESULT result = CommonMessage(page, window, message, mp1, mp2, handled);
+    if (handled) return result;
+    switch (message) {
+        case KIT_MSG_INIT_WINDOW:
+            init();
+            return 0;
+        case WM_COMMAND:
+            if (command != nullptr) command(SHORT1FROMMP(mp1));
+            return 0;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
+
+void TimePageCommand(int id) {
+    if (id == kFindSound) FindSoundFile();
+    if (id == kTestSound) TestAlarmSound();
+}
+void LogPageCommand(int id) {
+    if (id == kFindEditor) FindEditorProgram();
+    if (id == kFindReport) FindReportProgram();
+}
+
+}  // namespace
+
+void RegisterMonitorSettingsResources() {
+    GuiRegisterDialogs(kSettingsDialogs, static_cast<int>(std::size(kSettingsDialogs)));
+}
+
+void InsertMonitorPages() {
+    if (pagesLoaded) return;
+    for (const PageEntry& entry : kPages) {
+        entry.page->Set(0, entry.id, "Dialog", entry.proc);
+        entry.page->Load(GuiNullWindow());
+    }
+    pagesLoaded = true;
+    std::uint32_t previous = 0;
+    for (const PageEntry& entry : kPages) {
+        const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
+        const auto pageId = static_cast<std::uint32_t>(
+            NotebookMsg(BKM_INSERTPAGE, static_cast<MPARAM>(previous),
+                        MPFROM2SHORT(BKA_MAJOR | BKA_STATUSTEXTON | BKA_AUTOPAGESIZE, order)));
+        if (pageId == 0) continue;
+        NotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
+        NotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
+        NotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
+        NotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
+        previous = pageId;
+    }
+}
+
+void RemoveMonitorPages() {
+    for (const PageEntry& entry : kPages)
+        if (entry.page->IsLoaded()) entry.page->Unload();
+    pagesLoaded = false;
+}
+
+void InitMonitorWindowPage() {
+    for (const TitleBox& box : kWindowBoxes)
+        Put(MonitorWindowPage, box.id, KIT_PROP_CHECKED, MonitorSettings.flags[box.flag] != 0 ? 1 : 0);
+}
+
+void InitMonitorTimePage() {
+    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_LOW, 1);
+    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_HIGH, 60);
+    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE,
+        MainControlProperty(monitor_ids::kTimer, KIT_PROP_TIMER_INTERVAL) / 1000);
+    PutText(MonitorTimePage, kAlarmSound, MonitorSettings.alarmSound);
+    Put(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED, MonitorSettings.flags[FLAG_RESET_MONTHLY] != 0 ? 1 : 0);
+}
+
+void InitMonitorLogPage() {
+    PutText(MonitorLogPage, kLogPath, MonitorSettings.logPath);
+    PutText(MonitorLogPage, kEditor, MonitorSettings.editor);
+    PutText(MonitorLogPage, kReportProgram, MonitorSettings.reportingProgram);
+}
+
+void InitMonitorPortPage() {
+    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_LOW, 1);
+    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH, 4);
+    const bool on = MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0;
+    Put(MonitorPortPage, on ? kCarrierEnable : kCarrierDisable, KIT_PROP_CHECKED, 1);
+    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, MonitorSettings.flags[FLAG_COM_PORT]);
+}
+
+void FindEditorProgram() { FindInto(MonitorLogPage, kEditor, "Find Editor"); }
+void FindReportProgram() { FindInto(MonitorLogPage, kReportProgram, "Find Quorvant"); }
+void FindSoundFile() { FindInto(MonitorTimePage, kAlarmSound, "Find Multimedia File"); }
+
+void TestAlarmSound() {
+    MonitorSettings.alarmSound = Text(MonitorTimePage, kAlarmSound);
+    GuiCreateThread(SoundAlarm, kAlarmStackBytes, GuiNullWindow());
+}
+
+int ApplyMonitorProperties() {
+    for (const TitleBox& box : kWindowBoxes)
+        MonitorSettings.flags[box.flag] = Get(MonitorWindowPage, box.id, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+
+    const long seconds = Get(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE);
+    if (seconds > 0) SetMainControlProperty(monitor_ids::kTimer, KIT_PROP_TIMER_INTERVAL, seconds * 1000);
+    MonitorSettings.alarmSound = TextOr(MonitorTimePage, kAlarmSound, kDefaultAlarmSound);
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] = Get(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+
+    MonitorSettings.logPath = TextOr(MonitorLogPage, kLogPath, ProfileDrive + ProfileDirectory);
+    MonitorSettings.editor = TextOr(MonitorLogPage, kEditor, DefaultEditor());
+    MonitorSettings.reportingProgram = TextOr(MonitorLogPage, kReportProgram, DefaultReportingProgram());
+
+    if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
+    ApplyCarrierMode(Get(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
+    const long port = Get(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
+    if (port > 0) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
+    if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
+
+    RemoveMonitorPages();
+    MonitorPropertiesNotebook.Dismiss(1);
+    UpdateMonitorDisplay();
+    return 1;
+}
+
+MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    bool handled = false;
+    const MRESULT result = CommonMessage(MonitorPropertiesNotebook, window, message, mp1, mp2, handled);
+    if (handled) return result;
+    switch (message) {
+        case KIT_MSG_INIT_WINDOW:
+            MonitorPropertiesNotebook.SetProperty(KIT_PROP_X, CentreX(MonitorPropertiesNotebook.GetProperty(KIT_PROP_WIDTH)));
+            MonitorPropertiesNotebook.SetProperty(KIT_PROP_Y,
+                                                  CentreY(MonitorPropertiesNotebook.GetProperty(KIT_PROP_HEIGHT)));
+            InsertMonitorPages();
+            return 0;
+        case WM_COMMAND:
+            // No key or button closes the notebook; its Close applies it.
+            return 0;
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == kNotebook && SHORT2FROMMP(mp1) == BKN_PAGESELECTED && mp2 != 0) {
+                const auto* notice = reinterpret_cast<const PAGESELECTNOTIFY*>(mp2);
+                auto* page = reinterpret_cast<_WINDOW*>(
+                    NotebookMsg(BKM_QUERYPAGEDATA, static_cast<MPARAM>(notice->ulPageIdNew), 0));
+                if (page != nullptr && !page->IsNull()) page->Activate();
+            }
+            return 0;
+        case WM_CLOSE:
+            ApplyMonitorProperties();
+            return 0;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
+
+MRESULT MonitorWindowPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    return PageProc(MonitorWindowPage, InitMonitorWindowPage, nullptr, window, message, mp1, mp2);
+}
+MRESULT MonitorTimePageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    return PageProc(MonitorTimePage, InitMonitorTimePage, TimePageCommand, window, message, mp1, mp2);
+}
+MRESULT MonitorLogPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    return PageProc(MonitorLogPage, InitMonitorLogPage, LogPageCommand, window, message, mp1, mp2);
+}
+MRESULT MonitorPortPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    return PageProc(MonitorPortPage, InitMonitorPortPage, nullptr, window, message, mp1, mp2);
+}
+
+MRESULT MonitorProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    bool handled = false;
+    const MRESULT result = CommonMessage(MonitorProductInfoDialog, window, message, mp1, mp2, handled);
+    if (handled) return result;
+    switch (message) {
+        case KIT_MSG_INIT_WINDOW:
+            MonitorProductInfoDialog.SetProperty(KIT_PROP_X, CentreX(MonitorProductInfoDialog.GetProperty(KIT_PROP_WIDTH)));
+            MonitorProductInfoDialog.SetProperty(KIT_PROP_Y,
+                                                 CentreY(MonitorProductInfoDialog.GetProperty(KIT_PROP_HEIGHT)));
+            return 0;
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == 1) MonitorProductInfoDialog.Dismiss(1);
+            return 0;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}
