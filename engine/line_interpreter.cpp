@@ -1,6 +1,7 @@
 #include "engine/line_interpreter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -138,18 +139,27 @@ bool connectionCounted = true;
 // its call still uses up the free time of its provider.
 String uncountedService;
 
-// One per field, per thread.
-thread_local FieldCutter serviceCutter, nameCutter, durCutter, etimeCutter, eampmCutter, costCutter,
+// The coordinates of ReportFormat are taken apart when SetPresenceFlags
+// takes its messages, once a read and not once a line; each thread keeps its
+// own cutters and makes them again when it finds them older than that.
+std::atomic<unsigned> formatTaken{1};
+struct FieldOfFormat {
+    FieldCutter cutter;
+    unsigned taken = 0;
+};
+thread_local FieldOfFormat serviceCutter, nameCutter, durCutter, etimeCutter, eampmCutter, costCutter,
     transtimeCutter, sizeCutter;
 
 // Cuts a field into a buffer kept per thread and call site, so that short
-// fields cost no allocation per line; the coordinates are taken apart again
-// only when they change.
-const String& Cut(FieldCutter& cutter, String& buffer, const String& first, const String& last,
+// fields cost no allocation per line.
+const String& Cut(FieldOfFormat& field, String& buffer, const String& first, const String& last,
                   const String& before, const String& after, std::string_view line) {
-    if (!cutter.MadeFrom(first.View(), last.View(), before.View(), after.View()))
-        cutter = FieldCutter(first.View(), last.View(), before.View(), after.View());
-    cutter.Extract(line, buffer);
+    const unsigned taken = formatTaken.load(std::memory_order_relaxed);
+    if (field.taken != taken) {
+        field.cutter = FieldCutter(first.View(), last.View(), before.View(), after.View());
+        field.taken = taken;
+    }
+    field.cutter.Extract(line, buffer);
     return buffer;
 }
 
@@ -319,6 +329,7 @@ void SetPresenceFlags() {
     s.hasTransTimeCor = !f.transtimecor1.IsEmpty();
     messages.Prepare({f.connectmsg.View(), f.upmsg.View(), f.downmsg.View(), f.beginmsg.View(), f.namecorM.View(),
                       f.sizecorM.View(), f.endmsg.View(), f.dconnectmsg.View()});
+    formatTaken.fetch_add(1, std::memory_order_relaxed);
     presentMessages = (s.hasConnectMsg ? kConnectMessage : 0u) | (s.hasUpMsg ? kUpMessage : 0u) |
                       (s.hasDownMsg ? kDownMessage : 0u) | (s.hasBeginMsg ? kBeginMessage : 0u) | kNameMarker |
                       kSizeMarker | (s.hasEndMsg ? kEndMessage : 0u) | (s.hasDconnectMsg ? kDisconnectMessage : 0u);

@@ -42,7 +42,9 @@ struct InterpreterStateRecord {
 
 extern InterpreterStateRecord InterpreterState;
 
-// The ten presence flags from the report format in use.
+// The ten presence flags from the report format in use. The messages and
+// the coordinates of the report format are taken with them, for the lines
+// that follow.
 void SetPresenceFlags();
 // Everything the log reader resets before a read: the interpreter state,
 // ReportDateRange, the tables (ServiceTotals current index -1 and last index

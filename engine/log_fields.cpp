@@ -13,6 +13,7 @@
 
 #include "engine/display_texts.h"
 #include "engine/report_format.h"
+#include "engine/same_bytes.h"
 
 std::int16_t TruncateToShort(double value) {
     if (std::isnan(value)) return 0;
@@ -65,7 +66,7 @@ std::size_t FindInLine(std::string_view text, std::string_view pattern, std::siz
             mask = (mask >> skip) << skip;
             while (mask != 0) {
                 const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (std::memcmp(s + place + 1, p + 1, m - 2) == 0) return place;
+                if (SameBytes(s + place + 1, p + 1, m - 2)) return place;
                 mask &= mask - 1;
             }
             if (at + 15 >= last) return npos;
@@ -74,7 +75,7 @@ std::size_t FindInLine(std::string_view text, std::string_view pattern, std::siz
     }
 #endif
     for (; i <= last; ++i)
-        if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && std::memcmp(s + i + 1, p + 1, m - 2) == 0) return i;
+        if (s[i] == p[0] && s[i + m - 1] == p[m - 1] && SameBytes(s + i + 1, p + 1, m - 2)) return i;
     return npos;
 }
 

@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/same_bytes.h"
+
 namespace {
 
 // Places tried in one step, and the bytes a step reads.
@@ -125,7 +127,7 @@ inline void MessageScan::TryPlace(Search& search, std::size_t place, unsigned k)
     const Pattern& pattern = patterns_[k];
     const std::size_t m = pattern.text.size();
     if (m > search.n - place) return;
-    if (m > 2 && std::memcmp(search.s + place + 2, pattern.text.data() + 2, m - 2) != 0) return;
+    if (m > 2 && !SameBytes(search.s + place + 2, pattern.text.data() + 2, m - 2)) return;
     search.found |= pattern.messages & search.wanted;
     search.open &= ~(1u << k);
 }
