@@ -241,7 +241,29 @@ protected:
         Base::keyPressEvent(event);
     }
 };
-using ListWidget = EnterAwareWidget<QListWidget>;
+// A list box has no copy key of its own: Ctrl+Insert and Ctrl+C stay with
+// the window's accelerators (a program's Edit > Copy) even when it has the
+// focus.
+class ListWidget : public EnterAwareWidget<QListWidget> {
+public:
+    using EnterAwareWidget<QListWidget>::EnterAwareWidget;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->ignore();
+            return false;
+        }
+        return EnterAwareWidget<QListWidget>::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            event->ignore();
+            return;
+        }
+        EnterAwareWidget<QListWidget>::keyPressEvent(event);
+    }
+};
 using ComboWidget = EnterAwareWidget<QComboBox>;
 
 class ListBoxControl : public Control {
