@@ -57,7 +57,9 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
             dialog.setFileMode(QFileDialog::ExistingFile);
         }
         if (mask) {
-            dialog.setNameFilter(name + QStringLiteral(" (") + kit::CaselessMask(name) + QStringLiteral(")"));
+            // "*.*" takes every file, those without an extension too.
+            const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : kit::CaselessMask(name);
+            dialog.setNameFilter(name + QStringLiteral(" (") + pattern + QStringLiteral(")"));
         } else if (!name.isEmpty()) {
             dialog.selectFile(name);
         }

@@ -687,6 +687,9 @@ void _WINDOW::Activate() {
             widget->activateWindow();
         } else {
             widget->setFocus(Qt::OtherFocusReason);
+            // A dialog placed inside another window (a notebook page) hears
+            // of its activation as a frame does.
+            if (t.host != nullptr) kit::CallProcedure(t.host, WM_ACTIVATE, 1, static_cast<MPARAM>(t.host->Handle()));
         }
     });
 }
