@@ -349,6 +349,20 @@ bool LineDateFields::Current() const {
            year_.MadeFrom(f.yearcor1.View(), f.yearcorL.View(), f.yearcorB.View(), f.yearcorE.View());
 }
 
+bool LineDateFields::ColumnSpan(std::size_t& begin, std::size_t& end) const {
+    std::size_t first[3], last[3];
+    if (!month_.Columns(first[0], last[0]) || !day_.Columns(first[1], last[1]) || !year_.Columns(first[2], last[2]))
+        return false;
+    begin = std::numeric_limits<std::size_t>::max();
+    end = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (first[i] > last[i]) return false;  // a field empty in every line
+        begin = std::min(begin, first[i] - 1);
+        end = std::max(end, last[i]);
+    }
+    return true;
+}
+
 LineDateParts LineDateFields::Parts(std::string_view line) {
     return {month_.Cut(line, monthScratch_), day_.Cut(line, dayScratch_), year_.Cut(line, yearScratch_)};
 }

@@ -42,6 +42,14 @@ public:
     }
     void Extract(std::string_view line, String& result) const;
 
+    // The columns of a field cut by columns alone, from 1, both included;
+    // false when a marker, a before or an after text takes part.
+    bool Columns(std::size_t& first, std::size_t& last) const {
+        first = columnFirst_;
+        last = columnLast_;
+        return columnsOnly_;
+    }
+
     // Whether the cutter was made from these texts.
     bool MadeFrom(std::string_view first, std::string_view last, std::string_view before,
                   std::string_view after) const {
@@ -85,6 +93,10 @@ public:
     LineDateParts Parts(std::string_view line);
     // ExtractLineDate's text of the parts.
     static void Format(LineDateParts parts, String& result);
+    // The bytes [begin, end) of every line that hold all three fields, when
+    // they are cut by columns alone: lines of at least end bytes that agree
+    // there have the same parts.
+    bool ColumnSpan(std::size_t& begin, std::size_t& end) const;
     void Extract(std::string_view line, String& result) {
         Format(Parts(line), result);
     }

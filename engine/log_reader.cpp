@@ -17,6 +17,7 @@
 #include "engine/line_interpreter.h"
 #include "engine/log_fields.h"
 #include "engine/report_format.h"
+#include "engine/same_bytes.h"
 #include "engine/status_text.h"
 #include "engine/window_objects.h"
 #include "kit/files.h"
@@ -163,11 +164,17 @@ private:
     std::string cachedMonth_, cachedDay_, cachedYear_;
     DateValue cachedDate_ = 0.0;
     bool cachedDated_ = false;
+    // With the date cut by columns, the bytes that hold it are compared
+    // instead of its parts: spanEnd_ is 0 otherwise.
+    std::size_t spanBegin_ = 0, spanEnd_ = 0;
+    std::string cachedSpan_;
+    bool spanCached_ = false;  // cachedSpan_ holds the bytes of the cached date
 };
 
 LogReader::LogReader() {
     const ReportFormatRecord& f = ReportFormat;
     dateFields_.Take();
+    if (!dateFields_.ColumnSpan(spanBegin_, spanEnd_)) spanEnd_ = 0;
     time_ = FieldCutter(f.timecor1.View(), f.timecorL.View(), f.timecorB.View(), f.timecorE.View());
     ampm_ = FieldCutter(f.ampmcor1.View(), f.ampmcorL.View(), f.ampmcorB.View(), f.ampmcorE.View());
     twelveHour_ = f.timeformat == 1;
@@ -190,9 +197,21 @@ void LogReader::TakeDate(const LineDateParts& parts) {
     cachedDay_.assign(parts.day);
     cachedYear_.assign(parts.year);
     dateCached_ = true;
+    spanCached_ = false;
 }
 
 inline DateValue LogReader::LineDate(std::string_view line, bool& dated) {
+    if (spanEnd_ != 0 && line.size() >= spanEnd_) {
+        const char* const span = line.data() + spanBegin_;
+        const std::size_t length = spanEnd_ - spanBegin_;
+        if (!spanCached_ || !SameBytes(span, cachedSpan_.data(), length)) {
+            TakeDate(dateFields_.Parts(line));
+            cachedSpan_.assign(span, length);
+            spanCached_ = true;
+        }
+        dated = cachedDated_;
+        return cachedDate_;
+    }
     const LineDateParts parts = dateFields_.Parts(line);
     if (!dateCached_ || !SameText(parts.day, cachedDay_) || !SameText(parts.month, cachedMonth_) ||
         !SameText(parts.year, cachedYear_))
@@ -305,6 +324,7 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
     century_ = window.century;
     fileSize_ = size;
     dateCached_ = false;
+    spanCached_ = false;
     passingOver_ = false;
     DateValue lineDate = 0.0;
     bool pastEnd = false;
