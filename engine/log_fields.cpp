@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -421,11 +422,24 @@ namespace {
 // seconds: exact in whole numbers, so the same as the general reading.
 bool PlainTime(std::string_view text, std::int32_t& seconds) {
     const std::size_t n = text.size();
-    if (n >= 8 && text[2] == ':' && text[5] == ':') {
-        const auto d = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-        if (d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10) {
-            seconds = static_cast<std::int32_t>((d(0) * 10 + d(1)) * 3600 + (d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7));
-            return true;
+    if (n >= 8) {
+        // "hh:mm:ss" as eight bytes at once: the colons in place and every
+        // other byte a digit (a byte below '0' or above '9' sets its top bit
+        // in one of the two sums).
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data(), 8);
+        constexpr std::uint64_t kColons = 0x00003A00003A0000ULL;
+        constexpr std::uint64_t kColonBytes = 0x0000FF0000FF0000ULL;
+        constexpr std::uint64_t kDigitBytes = ~kColonBytes;
+        if (std::endian::native == std::endian::little && (bytes & kColonBytes) == kColons) {
+            const std::uint64_t digits = bytes & kDigitBytes;
+            const std::uint64_t aboveNine = digits + (0x4646464646464646ULL & kDigitBytes);
+            const std::uint64_t belowZero = digits - (0x3030303030303030ULL & kDigitBytes);
+            if (((aboveNine | belowZero) & (0x8080808080808080ULL & kDigitBytes)) == 0) {
+                const auto d = [&](int i) { return static_cast<std::int32_t>((belowZero >> (8 * i)) & 0xFF); };
+                seconds = (d(0) * 10 + d(1)) * 3600 + (d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7);
+                return true;
+            }
         }
     }
     std::size_t i = 0;

@@ -50,6 +50,7 @@ MessageScan::MessageScan() {
 void MessageScan::Prepare(const std::array<std::string_view, kMessages>& texts) {
     count_ = 0;
     everywhere_ = 0;
+    singleBytes_ = 0;
     for (int i = 0; i < kMessages; ++i) {
         const std::string_view text = texts[static_cast<std::size_t>(i)];
         const unsigned bit = 1u << i;
@@ -65,6 +66,7 @@ void MessageScan::Prepare(const std::array<std::string_view, kMessages>& texts) 
             pattern.messages = 0;
             std::memset(pattern.first, text[0], sizeof pattern.first);
             std::memset(pattern.second, text.size() > 1 ? text[1] : '\0', sizeof pattern.second);
+            if (text.size() == 1) singleBytes_ |= 1u << k;
             ++count_;
         }
         pattern.messages |= bit;
@@ -146,10 +148,9 @@ inline void MessageScan::TryPlaces(Search& search, std::size_t at, unsigned plac
 // The steps end one place short of the line: only a one-byte pattern can
 // still begin at its last place.
 inline void MessageScan::TryLastPlace(Search& search) const {
-    for (unsigned o = search.open; o != 0; o &= o - 1) {
+    for (unsigned o = search.open & singleBytes_; o != 0; o &= o - 1) {
         const Pattern& pattern = patterns_[static_cast<std::size_t>(__builtin_ctz(o))];
-        if (pattern.text.size() == 1 && search.s[search.n - 1] == pattern.text[0])
-            search.found |= pattern.messages & search.wanted;
+        if (search.s[search.n - 1] == pattern.text[0]) search.found |= pattern.messages & search.wanted;
     }
 }
 

@@ -36,6 +36,7 @@ private:
     std::array<Pattern, kMessages> patterns_;
     int count_ = 0;
     unsigned everywhere_ = 0;  // messages whose text is empty
+    unsigned singleBytes_ = 0;  // patterns one byte long
     static constexpr unsigned kWantedSets = 1u << kMessages;
     std::array<unsigned char, kWantedSets> patternsOf_{};  // by the messages wanted
     enum class Way { kPairs, kNibbles, kWideNibbles };
