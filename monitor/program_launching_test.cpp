@@ -1,0 +1,303 @@
+// Starting programs (through a recording starter and for real, a script
+// that writes what it was given) and the alarm sound.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "monitor/monitor_test_support.h"
+#include "monitor/program_launching.h"
+
+using namespace monitor_test;
+
+namespace {
+
+TEST(CommandLine, SplitsAtTheFirstBlank) {
+    struct Case {
+        const char* line;
+        const char* executable;
+        const char* parameters;
+    };
+    const Case cases[] = {
+        {"/comm/term /d COM2", "/comm/term", "/d COM2"},
+        {"/comm/term", "/comm/term", ""},
+        {"term  -a", "term", " -a"},
+        {"", "", ""},
+        {"<NONE>", "<NONE>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ProgramExecutable(c.line), c.executable);
+        EXPECT_EQ(ProgramParameters(c.line), c.parameters);
+    }
+}
+
+TEST(CommandLine, ParametersBecomeArgumentsBlanksSeparateQuotesGroup) {
+    const std::vector<String> words = ProgramArguments("/bin/prog", "  -a  \"two words\" x\"y z\" ''  ");
+    const std::vector<String> expected = {"/bin/prog", "-a", "two words", "xy z", "''"};
+    EXPECT_EQ(words, expected);
+    EXPECT_EQ(ProgramArguments("p", "\"\"").size(), 2u);  // an empty quoted argument stays
+}
+
+TEST(FileDialogStart, DirectoryOfTheFieldOrTheProfilesRoot) {
+    ProfileDrive = String::Empty();
+    EXPECT_EQ(FileDialogMask("TERM.EXE"), "/*.*");
+    EXPECT_EQ(FileDialogMask(""), "/*.*");
+    EXPECT_EQ(FileDialogMask("/comm/term.exe"), "/comm/*.*");
+    EXPECT_EQ(FileDialogMask("/term.exe"), "/*.*");
+    EXPECT_EQ(DirectoryOfPath("/logs/comm.log"), "/logs");
+    EXPECT_EQ(DirectoryOfPath("/comm/term -x /a/b"), "/comm/term -x /a");
+}
+
+TEST(SessionCategories, OnePerProgramTypeDefaultOutside) {
+    const SessionCategory expected[] = {PROG_DEFAULT,  PROG_PM,        PROG_WINDOWABLEVIO, PROG_FULLSCREEN,
+                                        PROG_31_ENHSEAMLESSCOMMON, PROG_31_ENH, PROG_WINDOWEDVDM, PROG_VDM};
+    for (int type = 0; type < 8; ++type) EXPECT_EQ(SessionCategoryOf(type), expected[type]) << type;
+    EXPECT_EQ(SessionCategoryOf(8), PROG_DEFAULT);
+    EXPECT_EQ(SessionCategoryOf(-1), PROG_DEFAULT);
+    EXPECT_TRUE(IsTextModeSession(PROG_WINDOWEDVDM));
+    EXPECT_FALSE(IsTextModeSession(PROG_PM));
+}
+
+class LaunchTest : public MonitorTest {
+protected:
+    void TearDown() override {
+        SetProgramStarter({});
+        SetSoundLibrary(String());
+        MonitorTest::TearDown();
+    }
+    // Starts are recorded and given handles 100, 101, ...
+    void RecordStarts(bool succeed = true) {
+        SetProgramStarter([this, succeed](const ProgramStart& start) {
+            starts_.push_back(start);
+            return succeed ? static_cast<std::uint32_t>(99 + starts_.size()) : 0u;
+        });
+    }
+    // A script that writes its directory and arguments, one a line, to
+    // out.txt beside it.
+    fs::path WriteScript(const char* name) {
+        const fs::path script = dir_ / "bin" / name;
+        fs::create_directories(script.parent_path());
+        std::ofstream(script) << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"" << (dir_ / "out.tmp").string()
+                              << "\"\nmv \"" << (dir_ / "out.tmp").string() << "\" \"" << (dir_ / "out.txt").string()
+                              << "\"\n";
+        ::chmod(script.c_str(), 0755);
+        return script;
+    }
+    std::string ScriptOutput() {
+        EXPECT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "out.txt"); }));
+        return ReadBytes(dir_ / "out.txt");
+    }
+    int Beeps(int kind) const {
+        int n = 0;
+        for (const kit::RecordedBeep& beep : hook_.Beeps()) n += beep.kind == kind ? 1 : 0;
+        return n;
+    }
+    bool LaunchEnabled() {
+        return MainControlProperty(monitor_ids::kLaunchButton, KIT_PROP_ENABLED) == 1 &&
+               MainControlProperty(monitor_ids::kMenuLaunch, KIT_PROP_ENABLED) == 1;
+    }
+    std::vector<ProgramStart> starts_;
+};
+
+TEST_F(LaunchTest, LaunchSplitsTheCommandLineAndStartsInTheProgramsDirectoryWithItsType) {
+    RecordStarts();
+    Start();
+    AddConnection("Office", "office.log");
+    ConnectionTable.program[0] = "/comm/term /d COM2";
+    ConnectionTable.programType[0] = PROGRAM_DOS_WINDOW;
+    Select(0);
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, monitor_ids::kMenuLaunch));
+    ASSERT_EQ(starts_.size(), 1u);
+    EXPECT_EQ(starts_[0].executable, "/comm/term");
+    EXPECT_EQ(starts_[0].parameters, "/d COM2");
+    EXPECT_EQ(starts_[0].startDirectory, "/comm");
+    EXPECT_EQ(starts_[0].category, PROG_WINDOWEDVDM);
+    EXPECT_EQ(LaunchedProgram, 100u);
+    EXPECT_FALSE(LaunchEnabled());
+    ASSERT_EQ(hook_.StartedPrograms().size(), 1u);
+    EXPECT_EQ(hook_.StartedPrograms()[0], "/comm/term /d COM2");
+
+    // A second launch while it runs beeps; its end allows the next one.
+    LaunchCommProgram();
+    EXPECT_EQ(ErrorBeeps(), 1);
+    EXPECT_EQ(starts_.size(), 1u);
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 55, 0);  // another program's end
+    EXPECT_EQ(LaunchedProgram, 100u);
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 100, 0);
+    EXPECT_EQ(LaunchedProgram, 0u);
+    EXPECT_TRUE(LaunchEnabled());
+    ConnectionTable.program[0] = "/comm/term";
+    LaunchCommProgram();
+    ASSERT_EQ(starts_.size(), 2u);
+    EXPECT_EQ(starts_[1].parameters, "");
+    EXPECT_EQ(LaunchedProgram, 101u);
+}
+
+TEST_F(LaunchTest, NothingToLaunchOrAStartThatFailsBeeps) {
+    RecordStarts(false);
+    Start();
+    LaunchCommProgram();  // no connection
+    EXPECT_EQ(ErrorBeeps(), 1);
+    EXPECT_TRUE(starts_.empty());
+    AddConnection("Office", "office.log");
+    Select(0);
+    LaunchCommProgram();
+    EXPECT_EQ(ErrorBeeps(), 2);
+    EXPECT_EQ(LaunchedProgram, 0u);
+    EXPECT_TRUE(LaunchEnabled());
+}
+
+TEST_F(LaunchTest, TheSystemStarterRunsTheProgramWithItsArgumentsInItsDirectoryAndReportsItsEnd) {
+    const fs::path script = WriteScript("term.sh");
+    Start();
+    AddConnection("Office", "office.log");
+    ConnectionTable.program[0] = String(script.string() + " /d COM2 \"a b\"");
+    Select(0);
+    LaunchCommProgram();
+    EXPECT_NE(LaunchedProgram, 0u);
+    EXPECT_EQ(ErrorBeeps(), 0);
+    EXPECT_EQ(ScriptOutput(), (dir_ / "bin").string() + "\n/d\nCOM2\na b\n");
+    // Its end notice takes the monitor offline and allows Launch again.
+    ASSERT_TRUE(WaitUntil([] { return LaunchedProgram == 0; }));
+    EXPECT_TRUE(LaunchEnabled());
+}
+
+TEST_F(LaunchTest, TheEndOfTheLaunchedProgramTakesTheMonitorOffline) {
+    const fs::path script = WriteScript("term.sh");
+    Start();
+    StopCarrierThread();
+    ApplyCarrierMode(0);
+    AddConnection("Office", "<NONE>");
+    ConnectionTable.program[0] = String(script.string());
+    Select(0);
+    SetOnline(1);
+    ASSERT_TRUE(Online());
+    LaunchCommProgram();
+    ASSERT_TRUE(WaitUntil([] { return LaunchedProgram == 0; }));
+    EXPECT_FALSE(Online());
+}
+
+TEST_F(LaunchTest, MissingProgramsAreNotStarted) {
+    Start();
+    for (const char* program : {"<NONE>", "/no/such/program -x", "", "no-such-program-anywhere"}) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(StartProgram(ProgramExecutable(program), ProgramParameters(program), String(), 0), 0u);
+    }
+}
+
+TEST_F(LaunchTest, TheReportingProgramAndTheEditorAreStartedNotKept) {
+    const fs::path script = WriteScript("quorvant.sh");
+    Start();
+    MonitorSettings.reportingProgram = String(script.string() + " /data/home.cfg");
+    LaunchReportProgram();
+    // The start directory comes from the whole text, which is not there.
+    EXPECT_EQ(ScriptOutput(), dir_.string() + "\n/data/home.cfg\n");
+    EXPECT_EQ(LaunchedProgram, 0u);
+    EXPECT_TRUE(LaunchEnabled());
+
+    fs::remove(dir_ / "out.txt");
+    MonitorSettings.editor = String(script.string());
+    MonitorSettings.logPath = "/logs/";
+    ViewConnectionLog("office.log");
+    EXPECT_EQ(ScriptOutput(), dir_.string() + "\n/logs/office.log\n");
+    ViewConnectionLog("<NONE>");
+    EXPECT_EQ(ErrorBeeps(), 1);
+    MonitorSettings.editor = "/no/such/editor";
+    ViewConnectionLog("office.log");
+    MonitorSettings.reportingProgram = "/no/such/quorvant";
+    LaunchReportProgram();
+    EXPECT_EQ(ErrorBeeps(), 3);
+}
+
+TEST_F(LaunchTest, ViewFromTheMenuNeedsAConnection) {
+    RecordStarts();
+    Start();
+    MonitorSettings.editor = "/usr/bin/editor";
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, monitor_ids::kMenuView));
+    EXPECT_EQ(ErrorBeeps(), 1);
+    AddConnection("Office", "/var/log/office.log");
+    Select(0);
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, monitor_ids::kMenuView));
+    ASSERT_EQ(starts_.size(), 1u);
+    EXPECT_EQ(starts_[0].executable, "/usr/bin/editor");
+    EXPECT_EQ(starts_[0].parameters, "/var/log/office.log");
+    EXPECT_TRUE(starts_[0].startDirectory.IsNull());
+}
+
+TEST_F(LaunchTest, CentringUsesHalvesOfTheDesktop) {
+    const long width = GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH);
+    const long height = GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(CentreX(200), width / 2 - 100);
+    EXPECT_EQ(CentreX(201), width / 2 - 100);
+    EXPECT_EQ(CentreY(height + 2), height / 2 - (height + 2) / 2);
+}
+
+TEST_F(LaunchTest, TheBeepAlarmIsFourHalfSecondTones) {
+    MonitorSettings.alarmSound = "<BEEP>";
+    SoundAlarm();
+    const std::vector<kit::RecordedBeep> beeps = hook_.Beeps();
+    ASSERT_EQ(beeps.size(), 4u);
+    for (const kit::RecordedBeep& beep : beeps) {
+        EXPECT_EQ(beep.kind, 0);
+        EXPECT_EQ(beep.hertz, 523);
+        EXPECT_EQ(beep.milliseconds, 500);
+    }
+}
+
+TEST_F(LaunchTest, TheDefaultAlarmIsTheNoteAlarm) {
+    MonitorSettings.alarmSound = "<DEFAULT>";
+    SoundAlarm();
+    ASSERT_EQ(hook_.Beeps().size(), 1u);
+    EXPECT_EQ(hook_.Beeps()[0].kind, 1);
+}
+
+TEST_F(LaunchTest, ErrorBeepsTellWhichStepOfASoundFileFailed) {
+    MonitorSettings.alarmSound = "/sounds/ring.wav";
+    SetSoundLibrary("libno-such-sound-library.so.9");
+    SoundAlarm();
+    EXPECT_EQ(ErrorBeeps(), 1);
+    hook_.Clear();
+    SetSoundLibrary("libm.so.6");  // there, without the calls
+    SoundAlarm();
+    EXPECT_EQ(ErrorBeeps(), 2);
+}
+
+TEST_F(LaunchTest, AFileTheSoundLibraryCannotPlayGivesThreeBeeps) {
+    SetSoundLibrary(String());
+    if (void* library = ::dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_NODELETE); library != nullptr)
+        ::dlclose(library);
+    else
+        GTEST_SKIP() << "no sound library here";
+    std::ofstream(dir_ / "noise.wav") << "not a sound at all";
+    // The keyword in lower case is a file name.
+    for (const char* sound : {"<beep>", "noise.wav", ""}) {
+        SCOPED_TRACE(sound);
+        hook_.Clear();
+        MonitorSettings.alarmSound = sound;
+        SoundAlarm();
+        EXPECT_EQ(ErrorBeeps(), 3);
+        EXPECT_EQ(hook_.Beeps().size(), 3u);
+    }
+}
+
+TEST_F(LaunchTest, TheAlarmSoundsOnceAfterItsMinutesOnItsOwnThread) {
+    Start();
+    StopCarrierThread();
+    ApplyCarrierMode(0);
+    MonitorSettings.alarmSound = "<DEFAULT>";
+    SetMainControlProperty(monitor_ids::kAlarmSpin, KIT_PROP_SPIN_VALUE, 1);
+    SetOnline(1);
+    clock_.Advance(59);
+    Tick();
+    kit::test::ProcessEvents();
+    EXPECT_TRUE(hook_.Beeps().empty());
+    clock_.Advance(1);
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return Beeps(1) == 1; }));
+    clock_.Advance(120);
+    Tick();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(Beeps(1), 1);
+}
+
+}  // namespace
