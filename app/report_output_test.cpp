@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 
 #include "app/report_output_test_fixture.h"
 
@@ -78,6 +79,14 @@ protected:
     void TearDown() override {
         SetReportPrinter(nullptr);
         ReportOutputFixture::TearDown();
+    }
+
+    // Pictures of the dialogs go where QV_SHOTS_DIR names, when it does.
+    static void Picture(const _WINDOW& dialog, const char* name) {
+        const char* out = std::getenv("QV_SHOTS_DIR");
+        if (out == nullptr) return;
+        kit::test::ProcessEvents(10);
+        EXPECT_TRUE(kit::test::SavePicture(dialog, (fs::path(out) / name).string().c_str()));
     }
 
     // The boxes shown since the last look, by number.
@@ -273,6 +282,43 @@ TEST_F(ReportOutputTest, EscapeAndTheCloseButtonEndTheFindDialog) {
         EXPECT_EQ(FindDialogOpen, 0);
     });
     EXPECT_FALSE(FindTextDialog.IsLoaded());
+}
+
+TEST_F(ReportOutputTest, F1InTheDialogsShowsTheirHelpPanels) {
+    Start();
+    ShowLines(TenLines());
+    struct Case {
+        const _WINDOW* dialog;
+        int command;
+        const char* panel;
+    };
+    const Case cases[] = {{&FindTextDialog, ids::kMenuFind, "5008"}, {&PrintReportDialog, ids::kMenuPrint, "5006"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        hook_.Clear();
+        WhileDialogOpen(*c.dialog, c.command, [&] {
+            EXPECT_TRUE(kit::test::PressKey(*c.dialog, 0, kit::test::Key::F1));
+            Picture(*c.dialog, (std::string("dialog-") + c.panel + ".png").c_str());
+        });
+        EXPECT_EQ(hook_.HelpShown(), std::vector<String>{String(c.panel)});
+    }
+}
+
+// Closing the program closes an open Find Text dialog first.
+TEST_F(ReportOutputTest, ClosingTheMainWindowClosesTheFindDialog) {
+    Start();
+    ShowLines(TenLines());
+    bool closedInside = false;
+    WhileDialogOpen(FindTextDialog, ids::kMenuFind, [&] {
+        EXPECT_EQ(FindDialogOpen, 1);
+        kit::test::WidgetOf(MainWindow)->close();
+        kit::test::ProcessEvents();
+        closedInside = !kit::test::WidgetOf(FindTextDialog)->isVisible();
+    });
+    EXPECT_TRUE(closedInside);
+    EXPECT_FALSE(FindTextDialog.IsLoaded());
+    EXPECT_EQ(FindDialogOpen, 0);
+    EXPECT_FALSE(FormatFilesPage.IsLoaded());  // the close sequence ran
 }
 
 // ---- Copy ----
