@@ -55,7 +55,6 @@ enum : unsigned {
     kEndMessage = 1u << 6,
     kDisconnectMessage = 1u << 7,
 };
-constexpr unsigned kTransferMarks = kNameMarker | kSizeMarker | kEndMessage;
 MessageScan messages;
 unsigned presentMessages = 0;  // those whose presence flag is set, and the markers
 
@@ -394,23 +393,10 @@ void InterpretLogLine(DateValue date, std::int32_t time, std::string_view line, 
     const ReportFormatRecord& f = ReportFormat;
     InterpreterStateRecord& s = InterpreterState;
 
-    // The line is searched for several messages at once, when the first of
-    // them is asked for: outside a connection only for the connect message,
-    // and for the transfer markers only while a transfer runs. A message
-    // left out is searched for when it is asked for.
-    unsigned found = 0;
-    unsigned searched = 0;
-    auto occurs = [&](unsigned message) {
-        if ((searched & message) == 0) {
-            unsigned wanted = presentMessages & ~searched;
-            if (!s.connected) wanted &= kConnectMessage;
-            if (s.transferState <= 0) wanted &= ~kTransferMarks;
-            wanted |= message;
-            found |= messages.Find(line, wanted);
-            searched |= wanted;
-        }
-        return (found & message) != 0;
-    };
+    // One pass over the line finds every message of the format: it costs
+    // the same for one message as for all of them.
+    const unsigned found = messages.Find(line, presentMessages);
+    auto occurs = [found](unsigned message) { return (found & message) != 0; };
 
     if (s.hasConnectMsg && occurs(kConnectMessage)) ConnectLine(date, time, line);
     if (!s.connected) return;
