@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,11 +16,13 @@
 
 #include "app/app_module.h"
 #include "app/cost_setup_pages.h"
+#include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/main_window.h"
 #include "app/resource_ids.h"
 #include "app/settings_notebook.h"
 #include "engine/cost_tables.h"
+#include "engine/event_table.h"
 #include "engine/format_file.h"
 #include "engine/report_format.h"
 #include "engine/log_reader.h"
@@ -98,6 +101,50 @@ void SetService(int index, const char* name, std::int16_t provider) {
     ServiceLinks.providerIndex[index] = provider;
 }
 
+// The program's own threads (kit threads carry the program's name).
+int KitThreads() {
+    std::string self;
+    std::getline(std::ifstream("/proc/self/comm"), self);
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name == self ? 1 : 0;
+    }
+    return count;
+}
+
+// The demo format with its logged costs taken away, so that the cost model
+// prices every call.
+void WriteDemoWithoutLoggedCosts(int logCopies) {
+    const fs::path demo = fs::path(QV_SOURCE_DIR) / "demo";
+    std::ifstream in(demo / "TERMLINK.CFG", std::ios::binary);
+    std::ofstream out("TERMLINK.CFG", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("costcor1 = ", 0) == 0) line = "costcor1 = ''\r";
+        out << line << '\n';
+    }
+    std::ifstream logIn(demo / "TERMLINK.LOG", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+    std::ofstream logOut("TERMLINK.LOG", std::ios::binary);
+    for (int i = 0; i < logCopies; ++i) logOut << log;
+}
+
+// What opening it from the format-file list does.
+void OpenFormat() {
+    ASSERT_EQ(SetCurrentFormatFile("TERMLINK.CFG"), 1);
+    LoadFormatFile(CurrentFormatFile);
+    StartLogReader(0, 1, 1);
+}
+
+int ServiceTotalsIndex(const char* name) {
+    if (ServiceTotals.currentIndex < 0) return -1;
+    for (int i = 0; i <= ServiceTotals.lastIndex; ++i)
+        if (ServiceTotals.name[i] == name) return i;
+    return -1;
+}
+
 int ErrorBeeps(const kit::TestHook& hook) {
     int count = 0;
     for (const kit::RecordedBeep& beep : hook.Beeps()) count += beep.kind == 2 ? 1 : 0;
@@ -135,7 +182,14 @@ protected:
 
     void TearDown() override {
         drive::ProcessEvents(10);
-        StopFlag = 1;
+        // A reader queued behind a stopped one clears the flag when it
+        // begins, so the flag is set until every worker has ended.
+        EXPECT_TRUE(drive::ProcessEventsUntil(
+            [] {
+                StopFlag = 1;
+                return KitThreads() <= 1;
+            },
+            100000000));
         if (FormatFilesPage.IsLoaded()) {
             FormatModifiedFlag = 0;
             QueryExit();
@@ -541,6 +595,68 @@ TEST_F(CostSetupTest, CheckBoxesFollowTheirFieldsReadAsNumbers) {
             // Showing stores nothing into a check box's field.
             const String kept = *cases[p].first == '\0' ? String(".") : String(cases[p].first);
             EXPECT_EQ(Field(static_cast<int>(p), 2), kept);
+        }
+    });
+}
+
+TEST_F(CostSetupTest, ClosingReadsTheLogAgainPricedWithTheNewCosts) {
+    WriteDemoWithoutLoggedCosts(1);
+    OpenFormat();
+    auto readerEnded = [] {
+        const Thread reader = NewestNotifyingReader();
+        return !reader.IsEmpty() && reader.HasEnded();
+    };
+    ASSERT_TRUE(drive::ProcessEventsUntil(readerEnded, 10000000));
+    const int before = ServiceTotalsIndex("Nightowl Exchange");
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(ServiceTotals.cost[before], 0.0f);  // no service of that name is linked yet
+
+    WithCosts([] {
+        TurnTo(2);
+        ASSERT_TRUE(drive::Click(RatePeriods1To4Page, 3288));  // period 1 no longer uses free hours
+        EXPECT_EQ(Field(0, 9), String("0"));
+        TurnTo(4);
+        Control(ServiceLinksPage, kServiceNameEntry).SetProperty(KIT_PROP_TEXT, "");
+        ASSERT_TRUE(drive::TypeText(ServiceLinksPage, kServiceNameEntry, "Nightowl Exchange"));
+        ASSERT_TRUE(drive::SelectListItem(ServiceLinksPage, kServiceProviderCombo, 0));
+        ASSERT_TRUE(drive::Click(ServiceLinksPage, kAddServiceButton));
+    });
+    ASSERT_TRUE(drive::ProcessEventsUntil(readerEnded, 10000000));
+    const int service = ServiceTotalsIndex("Nightowl Exchange");
+    ASSERT_GE(service, 0);
+    // Every call: .05 for each minute it starts.
+    double expected = 0;
+    int calls = 0;
+    for (int e = 0; e <= EventTable.lastIndex; ++e) {
+        if (EventTable.kind[e] != EVENT_CONNECTION || EventTable.service[e] != service) continue;
+        expected += 0.05 * ((EventTable.duration[e] + 59) / 60);
+        ++calls;
+    }
+    EXPECT_GT(calls, 10);
+    EXPECT_NEAR(ServiceTotals.cost[service], expected, 0.005);
+}
+
+TEST_F(CostSetupTest, AReadingStillRunningIsStoppedBeforeThePagesChangeTheTables) {
+    WriteDemoWithoutLoggedCosts(400);
+    OpenFormat();
+    const Thread reader = NewestNotifyingReader();
+    ASSERT_FALSE(reader.IsEmpty());
+    EXPECT_FALSE(reader.HasEnded());
+    WithCosts([&reader] { EXPECT_TRUE(reader.HasEnded()); });
+    // Closing started a new reading.
+    EXPECT_FALSE(NewestNotifyingReader() == reader);
+}
+
+// Pictures of the five pages go where QV_SHOTS_DIR names, when it does.
+TEST_F(CostSetupTest, PicturesOfThePages) {
+    const char* out = std::getenv("QV_SHOTS_DIR");
+    if (out == nullptr) GTEST_SKIP() << "QV_SHOTS_DIR not set";
+    WithCosts([out] {
+        for (int page = 0; page < 5; ++page) {
+            TurnTo(page);
+            drive::PumpEvents(10);
+            const fs::path file = fs::path(out) / ("costs-page-" + std::to_string(page + 1) + ".png");
+            EXPECT_TRUE(drive::SavePicture(SettingsNotebook, file.string().c_str()));
         }
     });
 }
