@@ -238,7 +238,8 @@ String DesktopDirFromUserDirs(const String& text, const String& home) {
                 value += line[i];
             }
         }
-        if (!closed) continue;
+        // No path holds a NUL byte.
+        if (!closed || value.find('\0') != std::string::npos) continue;
         // Only "$HOME/..." and absolute paths are allowed there.
         constexpr std::string_view kHome = "$HOME";
         if (value.compare(0, kHome.size(), kHome) == 0 && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
