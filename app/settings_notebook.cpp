@@ -90,6 +90,7 @@ void InitSettingsNotebook() {
     switch (SettingsNotebookMode) {
         case 1:
             SettingsNotebook.SetProperty(KIT_PROP_TEXT, "Properties");
+            LogChangedFlag = 1;  // the Log page lists the log when first shown
             SettingsNotebookMode = 0;
             InsertPropertiesPages();
             FillPropertiesPages();

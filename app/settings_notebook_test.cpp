@@ -7,6 +7,7 @@
 #include "app/settings_test_fixture.h"
 #include "engine/event_table.h"
 #include "engine/preferences.h"
+#include "app/format_properties_pages.h"
 #include "engine/report_format.h"
 
 namespace {
@@ -127,10 +128,10 @@ TEST_F(SettingsNotebookTest, ClosingCostsWritesCostIniAndReadsTheLogAgainEvenUnc
     fs::remove("COST.INI");
     FormatModifiedFlag = 0;
     ShortenLog(12);
-    RunNotebook(2, [] {
-        // What the cost pages' insert does once they are loaded.
-        if (SettingsNotebookMode == 0) SettingsNotebookMode = 2;
-    });
+    int pages = 0;
+    RunNotebook(2, [&] { pages = static_cast<int>(SettingsNotebookMsg(BKM_QUERYPAGECOUNT, 0, 0)); });
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(SettingsNotebookMode, 0);
     EXPECT_TRUE(fs::exists("COST.INI"));
     ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1 && LogReadPendingFlag == 0; }));
     kit::test::ProcessEvents(10);
@@ -144,9 +145,11 @@ TEST_F(SettingsNotebookTest, ClosingPropertiesMarksTheFormatModifiedAndReadsTheL
     const int events = EventTable.lastIndex;
     FormatModifiedFlag = 0;
     ShortenLog(12);
-    RunNotebook(1, [] {
-        if (SettingsNotebookMode == 0) SettingsNotebookMode = 1;
-    });
+    int pages = 0;
+    RunNotebook(1, [&] { pages = static_cast<int>(SettingsNotebookMsg(BKM_QUERYPAGECOUNT, 0, 0)); });
+    EXPECT_EQ(pages, 8);
+    EXPECT_EQ(SettingsNotebookMode, 0);
+    EXPECT_FALSE(LogFilePage.IsLoaded());
     EXPECT_EQ(FormatModifiedFlag, 1);
     ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1 && LogReadPendingFlag == 0; }));
     kit::test::ProcessEvents(10);
