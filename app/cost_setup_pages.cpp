@@ -1,5 +1,6 @@
 #include "app/cost_setup_pages.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "app/frame_pattern.h"
@@ -43,28 +44,29 @@ const ControlResource kProviderChargesControls[] = {
     {WC_STATIC, 3273, "Monthly ~free hours", 10, 92, 84, 10, kText},
     {WC_ENTRYFIELD, kFreeHoursEntry, "", 98, 92, 60, 10, kEntry},
     {WC_STATIC, 3275, "Month ~begin date", 10, 74, 84, 10, kText},
-    {WC_ENTRYFIELD, kMonthBeginEntry, "", 98, 74, 20, 10, kEntry, nullptr, -1, -1, "2"},
+    {WC_ENTRYFIELD, kMonthBeginEntry, "", 98, 74, 20, 10, kEntry},
 };
 
 // ---- The rate-period pages (3277, 3313): a heading row, four periods ----
 constexpr int kRateControlsPerPage = 5 + 4 * RatePeriod::kFieldCount;
 
+// The entries keep the kit's text limit: a shorter one would cut a longer
+// stored text when it is shown, and the cut text would be stored back.
 struct RateColumn {
     short x, cx;
     const char* className;
     unsigned long style;
-    const char* data;  // the entry's text limit
 };
 // By offset within a period: M-F, Sa, Su, from, to, cost, secs, apply free.
 constexpr RateColumn kRateColumns[RatePeriod::kFieldCount] = {
-    {10, 12, WC_BUTTON, kCheck | WS_GROUP, nullptr},
-    {24, 12, WC_BUTTON, kCheck, nullptr},
-    {38, 12, WC_BUTTON, kCheck, nullptr},
-    {58, 40, WC_XENTRYFIELD_KIT, kXEntry | WS_GROUP, "8"},
-    {102, 40, WC_XENTRYFIELD_KIT, kXEntry, "8"},
-    {148, 36, WC_XENTRYFIELD_KIT, kXEntry, "12"},
-    {190, 28, WC_XENTRYFIELD_KIT, kXEntry, "6"},
-    {234, 12, WC_BUTTON, kCheck | WS_GROUP, nullptr},
+    {10, 12, WC_BUTTON, kCheck | WS_GROUP},
+    {24, 12, WC_BUTTON, kCheck},
+    {38, 12, WC_BUTTON, kCheck},
+    {58, 40, WC_XENTRYFIELD_KIT, kXEntry | WS_GROUP},
+    {102, 40, WC_XENTRYFIELD_KIT, kXEntry},
+    {148, 36, WC_XENTRYFIELD_KIT, kXEntry},
+    {190, 28, WC_XENTRYFIELD_KIT, kXEntry},
+    {234, 12, WC_BUTTON, kCheck | WS_GROUP},
 };
 
 struct RatePageControls {
@@ -95,7 +97,7 @@ constexpr RatePageControls MakeRatePage(int firstId) {
                                   nullptr,
                                   -1,
                                   -1,
-                                  column.data};
+                                  nullptr};
         }
     }
     return page;
@@ -241,6 +243,13 @@ MRESULT CostPageProcedure(_WINDOW& page, HWND window, ULONG message, MPARAM mp1,
     return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
 }
 
+// A field read as a number and truncated to 16 bits, as a check state.
+long CheckStateOf(const String& text) {
+    const double value = std::trunc(GuiVal(text));
+    if (!std::isfinite(value)) return 0;
+    return static_cast<short>(static_cast<long>(std::fmod(value, 65536.0)));
+}
+
 void NoInit() {}
 void NoCommand(int) {}
 
@@ -333,7 +342,7 @@ void ShowProvider(std::int16_t provider) {
             if (number < 0) continue;
             const String text = field[number];
             if (IsRateFlagField(number))
-                Control(*page, id).SetProperty(KIT_PROP_CHECKED, static_cast<long>(static_cast<short>(GuiVal(text))));
+                Control(*page, id).SetProperty(KIT_PROP_CHECKED, CheckStateOf(text));
             else
                 SetText(*page, id, text);
         }

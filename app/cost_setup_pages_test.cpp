@@ -273,6 +273,14 @@ TEST_F(CostSetupTest, OpensWithTheFirstProviderAndServiceShown) {
         EXPECT_EQ(SelectedOf(ServiceLinksPage, kServiceList), 0);
         EXPECT_EQ(TextOf(ServiceLinksPage, kServiceNameEntry), String("Service name from report"));
         EXPECT_EQ(SelectedOf(ServiceLinksPage, kServiceProviderCombo), 0);
+
+        // Enter and Esc on a page close nothing.
+        ASSERT_TRUE(drive::PressKey(ProvidersPage, kProviderNameEntry, drive::Key::Enter));
+        ASSERT_TRUE(drive::PressKey(ProvidersPage, kProviderList, drive::Key::Escape));
+        drive::PumpEvents();
+        EXPECT_TRUE(SettingsNotebook.IsLoaded());
+        EXPECT_TRUE(ProvidersPage.IsLoaded());
+        EXPECT_EQ(ProviderTable.lastIndex, 0);
     });
     // Closing without a change still writes COST.INI and unloads the pages.
     EXPECT_TRUE(fs::exists("COST.INI"));
@@ -375,7 +383,13 @@ TEST_F(CostSetupTest, TabbingThroughRateFieldsStoresNothingButTypingDoes) {
     // A text the fields' display formatting would trim.
     ProviderTable.records[0].field[8] = " 60 ";
     ProviderTable.records[0].field[40] = "15";
+    // Longer texts than any field needs are shown and kept whole.
+    ProviderTable.records[0].field[66] = "1234567890";
+    ProviderTable.records[0].field[7] = "0.000123456789012345";
     WithCosts([] {
+        EXPECT_EQ(TextOf(ProviderChargesPage, kMonthBeginEntry), String("1234567890"));
+        EXPECT_EQ(Field(0, 66), String("1234567890"));
+        EXPECT_EQ(Field(0, 7), String("0.000123456789012345"));
         TurnTo(2);
         const ProviderRecord before = ProviderTable.records[0];
         ASSERT_TRUE(drive::Click(RatePeriods1To4Page, 3284));
@@ -580,7 +594,8 @@ TEST_F(CostSetupTest, RemovingServicesMovesTheLaterOnesDownAndTheFirstLeavesNone
 }
 
 TEST_F(CostSetupTest, CheckBoxesFollowTheirFieldsReadAsNumbers) {
-    const std::pair<const char*, long> cases[] = {{"1", 1}, {"0", 0}, {".", 0}, {"", 0}, {"2", 1}, {"x", 0}};
+    const std::pair<const char*, long> cases[] = {{"1", 1}, {"0", 0}, {".", 0}, {"", 0}, {"2", 1}, {"x", 0},
+                                                   {"65536", 0}, {"70000", 1}, {"-1", 1}, {"1e30", 0}};
     ProviderTable.lastIndex = static_cast<std::int16_t>(std::size(cases) - 1);
     for (size_t p = 0; p < std::size(cases); ++p) {
         SetProvider(static_cast<int>(p), "P", "0");
