@@ -517,15 +517,15 @@ MRESULT LogContentsPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) 
 // ---- Page set ----
 
 void InsertPropertiesPages() {
-    if (SettingsNotebookMode == 0) {
-        for (const PageEntry& entry : kLoadOrder) {
-            entry.page->Set(0, entry.dialog, "Dialog", entry.procedure);
-            entry.page->Load(GuiNullWindow());
-        }
-        SettingsNotebookMode = 1;
-        // The Log page lists the log when first shown.
-        LogChangedFlag = 1;
+    // Another page set is loaded: its pages stay.
+    if (SettingsNotebookMode != 0) return;
+    for (const PageEntry& entry : kLoadOrder) {
+        entry.page->Set(0, entry.dialog, "Dialog", entry.procedure);
+        entry.page->Load(GuiNullWindow());
     }
+    SettingsNotebookMode = 1;
+    // The Log page lists the log when first shown.
+    LogChangedFlag = 1;
     std::uint32_t previous = 0;
     for (int index : kNotebookOrder) {
         const PageEntry& entry = kLoadOrder[static_cast<std::size_t>(index)];

@@ -278,6 +278,7 @@ TEST_F(PropertiesPagesTest, TheLogPageListsTheTypedLogUnderTheRulerOnceItChanged
         TurnTo(LogContentsPage);
         ASSERT_TRUE(Listed(5));
         first = ListedLines();
+        Picture(SettingsNotebook, "properties-log.png");
         // A new name typed, not yet stored: the Log page lists it.
         TurnTo(LogFilePage);
         Retype(LogFilePage, kLogFile, "SECOND.LOG");
@@ -407,6 +408,44 @@ TEST_F(PropertiesPagesTest, FindButtonsOpenTheFileDialogsAndCancelChangesNothing
     ASSERT_FALSE(programIcon.isNull());
     EXPECT_NE(termlinkIcon, programIcon);
     EXPECT_EQ(afterMissing, termlinkIcon);
+}
+
+TEST_F(PropertiesPagesTest, F1OnEachPageShowsItsOwnHelpPanel) {
+    Start();
+    struct Case {
+        const _WINDOW* page;
+        int control;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {&LogFilePage, kDescription, "5026"},
+        {&LogContentsPage, kLogContentsList, "5027"},
+        {&DateCoordinatesPage, kMonthFirst, "5029"},
+        {&OfflineDateCoordinatesPage, kTimeFirst, "5029"},
+        {&ConnectMessagesPage, kConnectMessage, "5028"},
+        {&ConnectCoordinatesPage, kCostFirst, "5029"},
+        {&TransferMessagesPage, kEndMessage, "5028"},
+        {&TransferCoordinatesPage, kSizeFirst, "5029"},
+    };
+    std::vector<std::string> shown;
+    RunNotebook(1, [&] {
+        for (const Case& c : cases) {
+            TurnTo(*c.page);
+            hook_.Clear();
+            EXPECT_TRUE(drv::PressKey(*c.page, c.control, drv::Key::F1)) << drv::DriverError().c_str();
+            drv::PumpEvents();
+            const std::vector<String> panels = hook_.HelpShown();
+            shown.push_back(panels.empty() ? std::string("none") : panels.back().Std());
+        }
+    });
+    std::vector<std::string> expected;
+    for (const Case& c : cases) expected.push_back(c.panel);
+    EXPECT_EQ(shown, expected);
+    // Every panel is in the help file.
+    std::ifstream help(kSource / "app" / "QUORVANT.HLP");
+    const std::string text((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+    for (const char* panel : {"5026", "5027", "5028", "5029"})
+        EXPECT_NE(text.find(std::string("<!-- panel ") + panel + " -->"), std::string::npos) << panel;
 }
 
 TEST(DirectoryOfPathTest, GivesTheQualifiedDirectoryWithoutItsSeparator) {
