@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "kit/messages.h"
+#include "kit/thread.h"
 #include "kit/window.h"
 #include "monitor/connection_log.h"
 #include "monitor/monitor_main_window.h"
@@ -62,11 +63,17 @@ void WriteSessionLine(int c, DateValue moment, const String& text) {
     if (!AppendConnectionLogLine(name, moment, text)) GuiBeep(2);  // the line is lost
 }
 
+// The clock counts hundredths, but a date as a day count cannot hold every
+// hundredth exactly: half a hundredth toward the sign keeps a whole second
+// from truncating to the one below it.
 std::int32_t SecondsSince(DateValue start, DateValue now) {
-    return ClampTruncate<std::int32_t>((static_cast<long double>(now) - start) * 60 * 60 * 24);
+    const long double seconds = (static_cast<long double>(now) - start) * 60 * 60 * 24;
+    return ClampTruncate<std::int32_t>(seconds + (seconds < 0 ? -0.005L : 0.005L));
 }
 
 }  // namespace
+
+std::int32_t SessionSecondsAt(DateValue now) { return SecondsSince(SessionStart, now); }
 
 DateValue MonitorNow() {
     std::lock_guard<std::mutex> lock(clockMutex);
@@ -79,10 +86,16 @@ void SetMonitorClock(std::function<DateValue()> clock) {
 }
 
 void SetOnline(short online) {
-    // The buttons' state is the session's state; the test and the change
-    // are made in one step on the main thread, so that the carrier thread
-    // and a button cannot both make the same transition.
-    if (!ClaimSessionTransition(online == 1)) return;
+    // A whole transition runs on the main thread, one at a time: the carrier
+    // thread's and a button's (or the launched program's end) can neither
+    // both pass the buttons' test nor interleave their steps and log lines.
+    if (!kit::IsGuiThread()) {
+        MonitorMainWindow.SendMsg(kMsgSetOnline, online);
+        return;
+    }
+    const int button = online == 1 ? kOnlineButton : kOfflineButton;
+    if (MainControlProperty(button, KIT_PROP_ENABLED) != 1) return;
+    UpdateOnlineControls(online == 1 ? 0 : 1);
     if (online == 1) {
         const DateValue start = MonitorNow();
         SessionStart = start;
@@ -104,7 +117,7 @@ void SetOnline(short online) {
     }
     SetMainControlProperty(kTimer, KIT_PROP_ENABLED, 0);
     const DateValue now = MonitorNow();
-    ElapsedSeconds = SecondsSince(SessionStart, now);
+    ElapsedSeconds = SessionSecondsAt(now);
     const int c = ValidConnection();
     if (c != -1) ConnectionTable.totalSeconds[c] = SaturatingAdd(ConnectionTable.totalSeconds[c], ElapsedSeconds);
     UpdateMonitorDisplay();

@@ -28,6 +28,9 @@ short DaysSinceReset(DateValue nextReset);
 // The file to open for a log file text, empty for no log.
 String ResolveLogFileName(const String& logFileText);
 
+// Whole seconds from SessionStart to now, truncated toward zero.
+std::int32_t SessionSecondsAt(DateValue now);
+
 // The monitor's clock: the local date and time (tests set their own).
 DateValue MonitorNow();
 void SetMonitorClock(std::function<DateValue()> clock);  // empty: the real clock

@@ -20,10 +20,6 @@ using namespace monitor_ids;
 
 namespace {
 
-// Our own message: tests and changes the session state in one step on the
-// main thread (mp1 1: to online, 0: to offline); answers 1 when it changed.
-constexpr ULONG kMsgClaimSessionTransition = 0x1100;
-
 bool WindowSizeChanged(MPARAM mp1) {
     const auto* swp = reinterpret_cast<const SWP*>(mp1);
     return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
@@ -91,12 +87,6 @@ void OnMonitorControl(int id, int notice) {
     }
 }
 
-MRESULT ClaimTransition(bool toOnline) {
-    if (MainControlProperty(toOnline ? kOnlineButton : kOfflineButton, KIT_PROP_ENABLED) != 1) return 0;
-    UpdateOnlineControls(toOnline ? 0 : 1);
-    return 1;
-}
-
 void RedrawLaunchButton() {
     _WINDOW launch;
     launch.Set(MonitorMainWindow, kLaunchButton);
@@ -104,10 +94,6 @@ void RedrawLaunchButton() {
 }
 
 }  // namespace
-
-bool ClaimSessionTransition(bool toOnline) {
-    return MonitorMainWindow.SendMsg(kMsgClaimSessionTransition, toOnline ? 1 : 0) != 0;
-}
 
 MonitorModule::MonitorModule(int module, const String& helpFile, const String& messageFile)
     : GuiResourceModule(module, helpFile, messageFile) {
@@ -196,9 +182,7 @@ void InitMonitorMainWindow() {
 
 void MonitorTimerTick() {
     const DateValue now = MonitorNow();
-    const long double seconds = (static_cast<long double>(now) - SessionStart.load()) * 60 * 60 * 24;
-    ElapsedSeconds = seconds >= 2147483647.0L ? 2147483647 : seconds <= -2147483648.0L ? -2147483647 - 1
-                                                                                       : static_cast<std::int32_t>(seconds);
+    ElapsedSeconds = SessionSecondsAt(now);
     UpdateMonitorDisplay();
     const long alarm = MainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE);
     if (alarm != 0 && AlarmFired == 0 && ElapsedSeconds / 60 >= alarm) {
@@ -308,7 +292,9 @@ MRESULT MonitorMainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2
     }
     if (MonitorMainWindow.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefWindowProc);
     switch (message) {
-        case kMsgClaimSessionTransition: return ClaimTransition(mp1 == 1);
+        case kMsgSetOnline:
+            SetOnline(static_cast<short>(mp1));
+            return 0;
         case WM_PAINT: {
             const HPS ps = WinBeginPaint(window, 0, nullptr);
             if (WinIsWindowShowing(window)) GuiFillBackground(window);

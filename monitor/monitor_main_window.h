@@ -28,6 +28,6 @@ void CreateMonitorHelpInstance();
 // What main runs.
 int RunSentrel(int argc, char** argv);
 
-// Tests and changes the Online and Offline buttons' state in one step on
-// the main thread; true when the monitor so changed to the state asked.
-bool ClaimSessionTransition(bool toOnline);
+// Our own message: SetOnline(mp1) carried out on the main thread for
+// another thread.
+inline constexpr ULONG kMsgSetOnline = 0x1100;

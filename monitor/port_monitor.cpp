@@ -80,6 +80,9 @@ void WatchCarrier() {
         bool carrier = false;
         while (CarrierStop == 0) {
             if (port->PollModemInput(device, status) && (status & DCD_ON) != 0) {
+                // Cleared before going online, so that the end of the launched
+                // program, which may come while SetOnline runs, is not lost.
+                QueueMonitorStop = 0;
                 SetOnline(1);
                 carrier = true;
                 break;
@@ -90,7 +93,6 @@ void WatchCarrier() {
 
         ZeroTrafficCounters();
         if (CarrierStop == 1) continue;
-        QueueMonitorStop = 0;
         QueueMonitorThreads[0] = GuiCreateThread(MonitorReceiveQueue, 0, GuiNullWindow());
         QueueMonitorThreads[1] = GuiCreateThread(MonitorSendQueue, 0, GuiNullWindow());
 

@@ -1,0 +1,281 @@
+// Going online and offline, the totals, the monthly reset, the title and
+// the connection log, through the main window's real controls.
+#include "monitor/connection_log.h"
+#include "monitor/monitor_test_support.h"
+
+namespace monitor_test {
+namespace {
+
+using namespace monitor_ids;
+
+struct DurationCase {
+    std::int32_t seconds;
+    const char* text;
+};
+class DurationTextTest : public ::testing::TestWithParam<DurationCase> {};
+TEST_P(DurationTextTest, HoursPadToThreeAndSignsStayInFront) {
+    EXPECT_EQ(MonitorDurationText(GetParam().seconds), String(GetParam().text));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, DurationTextTest,
+                         ::testing::Values(DurationCase{0, "000:00:00"}, DurationCase{999 * 3600 + 59 * 60 + 59, "999:59:59"},
+                                           DurationCase{1000 * 3600, "1000:00:00"}, DurationCase{-5, "000:00:-5"},
+                                           DurationCase{-3600, "-01:00:00"}, DurationCase{4240, "001:10:40"},
+                                           DurationCase{-2147483647 - 1, "-596523:-14:-8"}));
+
+TEST(ZeroPadSignedTest, PadsWithTheMinusInFront) {
+    EXPECT_EQ(ZeroPadSigned("7", 2), String("07"));
+    EXPECT_EQ(ZeroPadSigned("-7", 3), String("-07"));
+    EXPECT_EQ(ZeroPadSigned(" 123 ", 2), String("123"));
+    EXPECT_EQ(ZeroPadSigned("-", 3), String("-00"));
+    EXPECT_EQ(ZeroPadSigned("", 2), String("00"));
+    EXPECT_EQ(ZeroPadSigned(String(), 2), String("00"));
+}
+
+class ClockedTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMonitorClock([this] { return clock_.now.load(); }); }
+    void TearDown() override { SetMonitorClock({}); }
+    TestClock clock_;
+};
+
+struct ResetCase {
+    int todayYear, todayMonth, todayDay;
+    short day;
+    int year, month, dayOut;
+};
+TEST_F(ClockedTest, NextResetDateCountsFromToday) {
+    const ResetCase cases[] = {
+        {1997, 3, 15, 20, 1997, 3, 20}, {1997, 3, 15, 15, 1997, 4, 15}, {1997, 3, 15, 0, 1997, 4, 1},
+        {1997, 3, 15, 31, 1997, 3, 28}, {1997, 12, 31, 5, 1998, 1, 5},  {1997, 3, 15, -4, 1997, 4, 1},
+        {1997, 12, 15, 15, 1998, 1, 15},
+    };
+    for (const ResetCase& c : cases) {
+        clock_.Set(c.todayYear, c.todayMonth, c.todayDay, 13, 30);
+        EXPECT_EQ(NextResetDate(c.day), MakeDateValue(c.year, c.month, c.dayOut)) << c.todayDay << " " << c.day;
+    }
+}
+
+TEST_F(ClockedTest, DaysSinceResetIsOneOnTheResetDay) {
+    clock_.Set(1997, 3, 20);
+    EXPECT_EQ(DaysSinceReset(MakeDateValue(1997, 4, 20)), 1);
+    clock_.Set(1997, 3, 25, 10);
+    EXPECT_EQ(DaysSinceReset(MakeDateValue(1997, 4, 20)), 6);
+    clock_.Set(1997, 1, 3);
+    EXPECT_EQ(DaysSinceReset(MakeDateValue(1997, 1, 1)), 34);  // the month before January is December
+    // No date at all (a connection never reset) gives a day count, not a trap.
+    clock_.Set(2026, 12, 21);
+    EXPECT_EQ(DaysSinceReset(0.0), 32767);
+}
+
+TEST(ResolveLogFileNameTest, PlainNamesLieUnderTheLogPath) {
+    MonitorSettings.logPath = "/var/log/sentrel/";
+    EXPECT_EQ(ResolveLogFileName("office.log"), String("/var/log/sentrel/office.log"));
+    EXPECT_EQ(ResolveLogFileName("/home/me/office.log"), String("/home/me/office.log"));
+    EXPECT_EQ(ResolveLogFileName("logs\\office.log"), String("logs\\office.log"));
+    EXPECT_EQ(ResolveLogFileName("<NONE>"), String::Empty());
+    EXPECT_EQ(ResolveLogFileName("x<NONE>y"), String::Empty());
+}
+
+TEST(ConnectionLogTest, LinesEndInCarriageReturnAndLineFeedAndAppend) {
+    SetNationalDateSeparator(".");
+    const auto path = fs::temp_directory_path() / ("sentrel-log-" + std::to_string(::getpid()) + ".log");
+    fs::remove(path);
+    ASSERT_TRUE(AppendConnectionLogLine(path.string(), MakeDateValue(2003, 1, 2, 3, 4, 5, 60), "Connected A"));
+    ASSERT_TRUE(AppendConnectionLogLine(path.string(), MakeDateValue(2003, 1, 2, 23, 59, 59, 99), "B"));
+    EXPECT_EQ(ReadBytes(path), "02.01.03 03:04:05 Connected A\r\n02.01.03 23:59:59 B\r\n");
+    fs::remove(path);
+    // A folder cannot be a log.
+    EXPECT_FALSE(AppendConnectionLogLine(fs::temp_directory_path().string(), 1.0, "x"));
+    SetNationalDateSeparator("/");
+}
+
+using SessionTest = MonitorTest;
+
+TEST_F(SessionTest, ASessionWritesBothLinesByteForByteAndAddsToTheTotal) {
+    StartManual();
+    AddConnection("Office", "office.log", 100);
+    Select(0);
+    EXPECT_EQ(CurrentConnection.load(), 0);
+    EXPECT_EQ(Title(), String("Office C000:00:00 "));
+    EXPECT_EQ(Text(kTotalText), String("000:01:40"));
+
+    clock_.Set(1997, 12, 19, 9, 5, 3);
+    ASSERT_TRUE(kit::test::Click(MonitorMainWindow, kOnlineButton)) << kit::test::DriverError().Std();
+    ASSERT_TRUE(Online());
+    EXPECT_EQ(MainControlProperty(kTimer, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(MainControlProperty(kOnlineLight, KIT_PROP_PICTURE_INDEX), 1);
+    EXPECT_EQ(MainControlProperty(kConnectionList, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(MainControlProperty(kMenuSetup, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(MainControlProperty(kMenuProperties, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(MainControlProperty(kMenuOnline, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(MainControlProperty(kMenuOffline, KIT_PROP_ENABLED), 1);
+
+    clock_.Advance(75);
+    Tick();
+    EXPECT_EQ(ElapsedSeconds.load(), 75);
+    EXPECT_EQ(Text(kCurrentText), String("000:01:15"));
+    EXPECT_EQ(Text(kTotalText), String("000:02:55"));  // the running session counts in
+    EXPECT_EQ(Title(), String("Office C000:01:15 "));
+
+    clock_.Set(1997, 12, 19, 10, 15, 43);
+    ASSERT_TRUE(kit::test::Click(MonitorMainWindow, kOfflineButton));
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(ElapsedSeconds.load(), 4240);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 4340);
+    EXPECT_EQ(Text(kTotalText), String("001:12:20"));
+    EXPECT_EQ(MainControlProperty(kTimer, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(MainControlProperty(kOnlineLight, KIT_PROP_PICTURE_INDEX), 0);
+    EXPECT_EQ(MainControlProperty(kConnectionList, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(MainControlProperty(kMenuSetup, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(MainControlProperty(kMenuProperties, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(ReadBytes(dir_ / "office.log"),
+              "19/12/97 09:05:03 Connected Office\r\n19/12/97 10:15:43 Disconnected, Online 001:10:40\r\n");
+    EXPECT_EQ(ErrorBeeps(), 0);
+}
+
+TEST_F(SessionTest, RepeatedTransitionsChangeNothing) {
+    StartManual();
+    AddConnection("Home", "home.log");
+    Select(0);
+    SetOnline(0);  // offline already
+    EXPECT_FALSE(fs::exists(dir_ / "home.log"));
+    SetOnline(1);
+    clock_.Advance(10);
+    SetOnline(1);
+    EXPECT_FALSE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuOnline));  // disabled while online
+    SetOnline(0);
+    SetOnline(0);
+    const std::string log = ReadBytes(dir_ / "home.log");
+    EXPECT_EQ(log, "19/12/97 09:05:03 Connected Home\r\n19/12/97 09:05:13 Disconnected, Online 000:00:10\r\n");
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 10);
+}
+
+TEST_F(SessionTest, TheMenuGoesOnlineAndOfflineWhileTheButtonsAreHidden) {
+    Start();  // carrier detection on: the buttons are hidden
+    EXPECT_FALSE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).visible);
+    AddConnection("Home", "home.log");
+    Select(0);
+    ASSERT_TRUE(kit::test::PressChar(MonitorMainWindow, 0, 'n', kit::test::kCtrl));
+    EXPECT_TRUE(Online());
+    clock_.Advance(3);
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuOffline));
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 3);
+}
+
+TEST_F(SessionTest, LogFilesOfEveryKind) {
+    StartManual();
+    fs::create_directories(dir_ / "sub");
+    fs::create_directories(dir_ / "folder.log");
+    AddConnection("Plain", "plain.log");
+    AddConnection("Full", (dir_ / "sub" / "full.log").c_str());
+    AddConnection("None", "<NONE>");
+    AddConnection("Folder", "folder.log");
+    for (int i = 0; i < 4; ++i) {
+        Select(i);
+        SetOnline(1);
+        clock_.Advance(1);
+        SetOnline(0);
+    }
+    EXPECT_NE(ReadBytes(dir_ / "plain.log").find("Connected Plain\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir_ / "sub" / "full.log").find("Connected Full\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "<NONE>"));
+    // A log that cannot be opened sounds the error alarm for each line; the
+    // session still counts.
+    EXPECT_EQ(ErrorBeeps(), 2);
+    EXPECT_EQ(ConnectionTable.totalSeconds[3], 1);
+}
+
+TEST_F(SessionTest, WithoutAConnectionTheTimeCountsForNoTotal) {
+    StartManual();
+    AddConnection("Home", "home.log", 50);
+    EXPECT_EQ(Title(), String("Sentrel - No Connection"));
+    SetOnline(1);
+    clock_.Advance(30);
+    Tick();
+    EXPECT_EQ(Text(kCurrentText), String("000:00:00"));
+    EXPECT_EQ(Title(), String("Sentrel - No Connection"));
+    SetOnline(0);
+    EXPECT_EQ(ElapsedSeconds.load(), 30);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 50);
+    EXPECT_FALSE(fs::exists(dir_ / "home.log"));
+}
+
+TEST_F(SessionTest, TheMonthlyResetHappensWhenASessionBegins) {
+    StartManual();
+    clock_.Set(1997, 3, 15, 12);
+    AddConnection("Due", "<NONE>", 500, MakeDateValue(1997, 3, 10));
+    AddConnection("Later", "<NONE>", 600, MakeDateValue(1997, 4, 10));
+    AddConnection("Never", "<NONE>", 700, 0.0);
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] = 1;
+    Select(0);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 500);  // not before a session
+    SetOnline(1);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 0);
+    EXPECT_EQ(ConnectionTable.nextResetDate[0], MakeDateValue(1997, 4, 10));
+    EXPECT_EQ(Text(kDaysText), String("6"));
+    clock_.Advance(20);
+    SetOnline(0);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 20);
+
+    Select(1);
+    SetOnline(1);
+    SetOnline(0);
+    EXPECT_EQ(ConnectionTable.totalSeconds[1], 600);
+    EXPECT_EQ(ConnectionTable.nextResetDate[1], MakeDateValue(1997, 4, 10));
+
+    Select(2);
+    SetOnline(1);
+    EXPECT_EQ(ConnectionTable.totalSeconds[2], 0);
+    EXPECT_EQ(ConnectionTable.nextResetDate[2], MakeDateValue(1997, 3, 28));
+    SetOnline(0);
+
+    // With the flag off nothing is reset.
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] = 0;
+    ConnectionTable.nextResetDate[1] = MakeDateValue(1997, 1, 1);
+    Select(1);
+    SetOnline(1);
+    SetOnline(0);
+    EXPECT_EQ(ConnectionTable.totalSeconds[1], 600);
+}
+
+TEST_F(SessionTest, TheTitleShowsWhatTheFlagsAskInItsOwnOrder) {
+    StartManual();
+    clock_.Set(1997, 3, 25, 10);
+    AddConnection("Office", "<NONE>", 3600, MakeDateValue(1997, 4, 20));
+    Select(0);
+    for (int flag = FLAG_TITLE_NAME; flag <= FLAG_TITLE_SEND_CPS; ++flag) MonitorSettings.flags[flag] = 1;
+    SetOnline(1);
+    TrafficCounters.receiveBytes = 1234;
+    TrafficCounters.receiveCps = 320.9;
+    TrafficCounters.sendBytes = 56;
+    TrafficCounters.sendCps = 64.0;
+    clock_.Advance(61);
+    Tick();
+    EXPECT_EQ(Title(), String("Office C000:01:01 T001:01:01 D6 \x1F" "1234 \x19" "320 \x1E" "56 \x18" "64"));
+    EXPECT_EQ(Text(kRecvText), String("1234 / 320"));
+    EXPECT_EQ(Text(kSendText), String("56 / 64"));
+    EXPECT_EQ(Text(kDaysText), String("6"));
+    for (int flag = FLAG_TITLE_NAME; flag <= FLAG_TITLE_SEND_CPS; ++flag) MonitorSettings.flags[flag] = 0;
+    Tick();
+    EXPECT_EQ(Title(), String("Sentrel"));
+    MonitorSettings.flags[FLAG_TITLE_DAYS] = 1;
+    Tick();
+    EXPECT_EQ(Title(), String("D6 "));
+}
+
+TEST_F(SessionTest, MinimiseOnConnectMinimisesAndRestores) {
+    StartManual();
+    MonitorSettings.flags[FLAG_MINIMISE_ON_CONNECT] = 1;
+    QWidget* frame = kit::test::WidgetOf(MonitorMainWindow);
+    ASSERT_NE(frame, nullptr);
+    SetOnline(1);
+    kit::test::ProcessEvents();
+    EXPECT_TRUE(frame->isMinimized());
+    SetOnline(0);
+    kit::test::ProcessEvents();
+    EXPECT_FALSE(frame->isMinimized());
+}
+
+}  // namespace
+}  // namespace monitor_test

@@ -1,0 +1,185 @@
+// The main window as main loads it: first start, carrier mode, the alarm,
+// closing, the launched program's end and the Launch button's picture.
+#include <QImage>
+
+#include "monitor/monitor_test_support.h"
+
+namespace monitor_test {
+namespace {
+
+using namespace monitor_ids;
+using MainWindowTest = MonitorTest;
+
+TEST_F(MainWindowTest, FirstStartWithoutAProfile) {
+    Start();
+    EXPECT_EQ(Title(), String("Sentrel - No Connection"));
+    EXPECT_EQ(MonitorMainWindow.GetProperty(KIT_PROP_X), 10);
+    EXPECT_EQ(MonitorMainWindow.GetProperty(KIT_PROP_Y), 10);
+    EXPECT_EQ(MonitorSettings.flags[FLAG_CARRIER_DETECTION], 1);
+    EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 2);
+    EXPECT_EQ(MonitorSettings.flags[FLAG_TITLE_NAME], 1);
+    EXPECT_EQ(MonitorSettings.flags[FLAG_TITLE_CURRENT], 1);
+    EXPECT_EQ(MainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE), 0);
+    EXPECT_EQ(MainControlProperty(kAlarmSpin, KIT_PROP_SPIN_HIGH), 999);
+    EXPECT_EQ(MainControlProperty(kTimer, KIT_PROP_TIMER_INTERVAL), 1000);
+    EXPECT_EQ(MainControlProperty(kTimer, KIT_PROP_ENABLED), 0);
+    EXPECT_EQ(CurrentConnection.load(), -1);
+    EXPECT_EQ(MonitorSettings.logPath, String(dir_.string() + "/"));
+    EXPECT_EQ(ProfilePath, String((dir_ / "Sentrel.INI").string()));
+    EXPECT_EQ(MonitorSettings.alarmSound, String("<BEEP>"));
+    // Offline: Online on, Offline off; with carrier detection on both hidden.
+    EXPECT_EQ(MainControlProperty(kMenuOnline, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(MainControlProperty(kMenuOffline, KIT_PROP_ENABLED), 0);
+    EXPECT_FALSE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).visible);
+    EXPECT_FALSE(kit::test::FindControl(MonitorMainWindow, kOfflineButton).visible);
+    // The carrier thread watches COM2.
+    ASSERT_TRUE(WaitUntil([this] { return port_->modemPolls > 0; }));
+    EXPECT_EQ(port_->Devices().front(), "COM2");
+    // Once connections exist the title names the one chosen.
+    AddConnection("Office", "<NONE>");
+    Select(0);
+    EXPECT_EQ(Title(), String("Office C000:00:00 "));
+    if (const char* out = std::getenv("QV_SHOTS_DIR")) {
+        EXPECT_TRUE(kit::test::SavePicture(MonitorMainWindow, (fs::path(out) / "sentrel-main.png").c_str()));
+    }
+}
+
+TEST_F(MainWindowTest, CarrierModeShowsOrHidesTheButtons) {
+    Start();
+    StopCarrierThread();
+    ApplyCarrierMode(0);
+    kit::test::ProcessEvents();
+    EXPECT_TRUE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).visible);
+    EXPECT_TRUE(kit::test::FindControl(MonitorMainWindow, kOfflineButton).visible);
+    EXPECT_TRUE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).enabled);
+    EXPECT_FALSE(kit::test::FindControl(MonitorMainWindow, kOfflineButton).enabled);
+    ApplyCarrierMode(1);
+    kit::test::ProcessEvents();
+    EXPECT_FALSE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).visible);
+    EXPECT_EQ(MonitorSettings.flags[FLAG_CARRIER_DETECTION], 1);
+}
+
+TEST_F(MainWindowTest, TheAlarmSoundsOncePerSessionUntilTheSpinChanges) {
+    StartManual();
+    AddConnection("Home", "<NONE>");
+    Select(0);
+    SetMainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE, 1);
+    kit::test::ProcessEvents();
+    SetOnline(1);
+    clock_.Advance(59);
+    Tick();
+    EXPECT_EQ(AlarmFired.load(), 0);
+    clock_.Advance(1);
+    Tick();
+    EXPECT_EQ(AlarmFired.load(), 1);
+    Tick();
+    EXPECT_EQ(AlarmFired.load(), 1);  // once
+    // A new value arms it again.
+    ASSERT_TRUE(kit::test::PressKey(MonitorMainWindow, kAlarmSpin, kit::test::Key::Up)) << kit::test::DriverError().Std();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(MainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE), 2);
+    EXPECT_EQ(AlarmFired.load(), 0);
+    Tick();  // 60 s: below the new 2 minutes
+    EXPECT_EQ(AlarmFired.load(), 0);
+    SetMainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE, 1);
+    Tick();
+    EXPECT_EQ(AlarmFired.load(), 1);
+    // A new session starts unarmed.
+    SetOnline(0);
+    SetOnline(1);
+    EXPECT_EQ(AlarmFired.load(), 0);
+}
+
+TEST_F(MainWindowTest, AlarmZeroNeverSounds) {
+    StartManual();
+    SetOnline(1);
+    clock_.Advance(999 * 3600);
+    Tick();
+    EXPECT_EQ(AlarmFired.load(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingWhileTheLaunchedProgramRunsBeepsAndStays) {
+    StartManual();
+    AddConnection("Home", "home.log");
+    Select(0);
+    LaunchedProgram = 4711;
+    UpdateLaunchState(0);
+    SetOnline(1);
+    MonitorMainWindow.SendMsg(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(MonitorMainWindow.IsLoaded());
+    EXPECT_EQ(ErrorBeeps(), 1);
+    EXPECT_TRUE(Online());
+
+    // The end of another program changes nothing.
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 99, 0);
+    EXPECT_TRUE(Online());
+    EXPECT_EQ(LaunchedProgram.load(), 4711u);
+
+    // Its own end takes the monitor offline and lets Launch work again.
+    clock_.Advance(42);
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 4711, 0);
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(LaunchedProgram.load(), 0u);
+    EXPECT_EQ(QueueMonitorStop.load(), 1);
+    EXPECT_EQ(MainControlProperty(kLaunchButton, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(MainControlProperty(kMenuLaunch, KIT_PROP_ENABLED), 1);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 42);
+    EXPECT_EQ(CloseMonitorMainWindow(), 1);
+    EXPECT_EQ(ErrorBeeps(), 1);
+}
+
+TEST_F(MainWindowTest, ClosingGoesOfflineFirstSoTheSessionIsCountedAndLogged) {
+    Start();
+    AddConnection("Home", "home.log", 5);
+    Select(0);
+    SetOnline(1);
+    clock_.Advance(65);
+    EXPECT_EQ(CloseMonitorMainWindow(), 1);
+    EXPECT_TRUE(CarrierThread.HasEnded());
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 70);
+    EXPECT_EQ(ReadBytes(dir_ / "home.log"),
+              "19/12/97 09:05:03 Connected Home\r\n19/12/97 09:06:08 Disconnected, Online 000:01:05\r\n");
+}
+
+TEST_F(MainWindowTest, ViewWithoutAConnectionBeeps) {
+    StartManual();
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuView));
+    EXPECT_EQ(ErrorBeeps(), 1);
+}
+
+TEST_F(MainWindowTest, TheLaunchButtonShowsItsOwnPictureWithoutAConnection) {
+    StartManual();
+    QWidget* button = nullptr;
+    {
+        _WINDOW launch;
+        launch.Set(MonitorMainWindow, kLaunchButton);
+        button = kit::test::WidgetOf(launch);
+    }
+    ASSERT_NE(button, nullptr);
+    const QImage enabled = button->grab().toImage();
+    UpdateLaunchState(0);
+    kit::test::ProcessEvents();
+    const QImage disabled = button->grab().toImage();
+    EXPECT_NE(enabled, disabled);  // halftoned
+    EXPECT_EQ(MainControlProperty(kMenuLaunch, KIT_PROP_ENABLED), 0);
+    // A connection's program without an icon beside it: the generic program icon.
+    AddConnection("Home", "<NONE>");
+    ConnectionTable.program[0] = "/no/such/term -d";
+    UpdateLaunchState(1);
+    Select(0);
+    EXPECT_NE(button->grab().toImage(), enabled);
+}
+
+TEST_F(MainWindowTest, HelpIsChosenFromTheMenu) {
+    StartManual();
+    CreateMonitorHelpInstance();
+    ASSERT_NE(GuiAppInfo().helpInstance, nullptr);
+    EXPECT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuHelpIndex));
+    EXPECT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuHelpContents));
+    EXPECT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuUsingHelp));
+    EXPECT_EQ(hook_.HelpShown(), (std::vector<String>{"index", "contents", "using"}));
+}
+
+}  // namespace
+}  // namespace monitor_test

@@ -1,0 +1,265 @@
+// For Sentrel's tests: a scripted COM port, a settable clock, and the main
+// window loaded as main loads it in a folder of its own, offscreen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "kit/app.h"
+#include "kit/components.h"
+#include "kit/date.h"
+#include "kit/test_driver.h"
+#include "kit/test_hook.h"
+#include "kit/window/test_support.h"
+#include "monitor/connection_session.h"
+#include "monitor/monitor_main_window.h"
+#include "monitor/monitor_records.h"
+#include "monitor/port_monitor.h"
+#include "monitor/serial_port.h"
+#include "monitor/window_objects.h"
+
+inline void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.Std() << '"'; }
+
+namespace monitor_test {
+
+namespace fs = std::filesystem;
+
+// A port whose modem status and queue counts the test sets; every sleep is
+// recorded and lasts a millisecond.
+class FakePort : public SerialPort {
+public:
+    std::atomic<bool> opens{true};
+    std::atomic<bool> answers{true};
+    std::atomic<bool> carrier{false};
+    std::atomic<int> modemPolls{0};
+
+    bool PollModemInput(const String& device, std::uint8_t& status) override {
+        Record(device);
+        ++modemPolls;
+        if (!opens) return false;
+        if (answers) status = carrier ? static_cast<std::uint8_t>(DCD_ON | 0x10) : 0x10;
+        return true;
+    }
+    bool PollQueueCount(const String& device, bool receive, std::uint32_t& count) override {
+        Record(device);
+        if (!opens) return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::deque<std::uint32_t>& script = receive ? receive_ : send_;
+        if (script.empty()) {
+            count = 0;
+            if (stopWhenEmpty_) QueueMonitorStop = 1;
+        } else {
+            count = script.front();
+            script.pop_front();
+        }
+        return true;
+    }
+    void Sleep(unsigned milliseconds) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            sleeps_.push_back(milliseconds);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void SetPriority(bool timeCritical) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        priorities_.push_back(timeCritical);
+    }
+
+    // Counts the queue polls give, in order; then 0 (and, when asked, the
+    // queue monitors are told to stop).
+    void ScriptQueue(bool receive, std::vector<std::uint32_t> counts, bool stopWhenEmpty = false) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        (receive ? receive_ : send_).assign(counts.begin(), counts.end());
+        stopWhenEmpty_ = stopWhenEmpty;
+    }
+    std::vector<unsigned> Sleeps() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sleeps_;
+    }
+    std::vector<bool> Priorities() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return priorities_;
+    }
+    std::vector<std::string> Devices() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return devices_;
+    }
+
+private:
+    void Record(const String& device) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (devices_.empty() || devices_.back() != device.Std()) devices_.push_back(device.Std());
+    }
+    mutable std::mutex mutex_;
+    std::deque<std::uint32_t> receive_;
+    std::deque<std::uint32_t> send_;
+    bool stopWhenEmpty_ = false;
+    std::vector<unsigned> sleeps_;
+    std::vector<bool> priorities_;
+    std::vector<std::string> devices_;
+};
+
+// A clock the test moves.
+struct TestClock {
+    std::atomic<DateValue> now{MakeDateValue(1997, 12, 19, 9, 5, 3, 0)};
+    void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+        now = MakeDateValue(year, month, day, hour, minute, second, 0);
+    }
+    void Advance(int seconds) { now = now.load() + seconds / 86400.0; }
+};
+
+// Serves the GUI thread until done() holds; false after a minute (a
+// safeguard only).
+template <typename Predicate>
+bool WaitUntil(Predicate done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        QApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Online() { return MainControlProperty(monitor_ids::kOfflineButton, KIT_PROP_ENABLED) == 1; }
+
+class MonitorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kit::test::EnsureGui();
+        GuiInitApp("SENTREL", "Sentrel");
+        static MonitorModule module(0, "SENTREL.hlp", String::Empty());
+        SetNationalDateSeparator("/");
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("sentrel-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        port_ = std::make_shared<FakePort>();
+        SetActiveSerialPort(port_);
+        SetMonitorClock([this] { return clock_.now.load(); });
+        ClearConnectionTable();
+        LaunchedProgram = 0;
+        TrafficCounters.receiveBytes = 0;
+        TrafficCounters.sendBytes = 0;
+        TrafficCounters.receiveCps = 0.0;
+        TrafficCounters.sendCps = 0.0;
+        TrafficCounters.receiveActive = 0;
+        TrafficCounters.sendActive = 0;
+    }
+
+    void TearDown() override {
+        Stop();
+        SetMonitorClock({});
+        SetActiveSerialPort(nullptr);
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    // What main does up to its message loop, with the given argument.
+    void Start(const char* argument = nullptr) {
+        char program[] = "sentrel";
+        char first[256] = {};
+        char* argv[] = {program, first, nullptr};
+        int argc = 1;
+        if (argument != nullptr) {
+            std::snprintf(first, sizeof first, "%s", argument);
+            argc = 2;
+        }
+        GuiSaveCmdLine(argc, argv);
+        MonitorMainWindow.Set(0, monitor_ids::kMainWindow, "Frame", MonitorMainWindowProc);
+        ASSERT_NE(MonitorMainWindow.Load(GuiDesktopWindow()), 0);
+        kit::test::ProcessEvents();
+    }
+
+    // Started with carrier detection off: the user goes online and offline.
+    void StartManual() {
+        Start();
+        StopCarrierThread();
+        ApplyCarrierMode(0);
+        kit::test::ProcessEvents();
+    }
+
+    void Stop() {
+        StopCarrierThread();
+        QueueMonitorStop = 1;
+        for (Thread& monitor : QueueMonitorThreads)
+            if (monitor) monitor.Wait();
+        if (MonitorMainWindow.IsLoaded()) {
+            LaunchedProgram = 0;
+            SetOnline(0);
+            MonitorMainWindow.Unload();
+        }
+        kit::test::ProcessEvents();
+    }
+
+    // A connection in list 3001 and the table.
+    void AddConnection(const char* name, const char* logFile, std::int32_t total = 0, DateValue nextReset = 0.0) {
+        _WINDOW list;
+        list.Set(MonitorMainWindow, monitor_ids::kConnectionList);
+        const int index = list.InsertItem(name);
+        ConnectionTable.logFile[index] = logFile;
+        ConnectionTable.program[index] = "<NONE>";
+        ConnectionTable.totalSeconds[index] = total;
+        ConnectionTable.nextResetDate[index] = nextReset;
+    }
+    // As a click on an item would, without the Enter that takes it (which
+    // launches the connection's program).
+    void Select(int index) {
+        _WINDOW list;
+        list.Set(MonitorMainWindow, monitor_ids::kConnectionList);
+        list.SelectItem(index);
+        kit::test::ProcessEvents();
+    }
+    // Waits until the carrier thread has ended n online phases.
+    bool WaitForRearms(int n) {
+        return WaitUntil([this, n] {
+            const std::vector<unsigned> sleeps = port_->Sleeps();
+            return std::count(sleeps.begin(), sleeps.end(), CARRIER_REARM_MS) >= n;
+        });
+    }
+    void Tick() {
+        MonitorMainWindow.SendMsg(WM_CONTROL, MPFROM2SHORT(monitor_ids::kTimer, KIT_NOTIFY_TIMER_TICK), 0);
+    }
+    String Text(int id) { return MainControlText(id); }
+    String Title() { return MonitorMainWindow.GetString(KIT_PROP_TEXT); }
+    int ErrorBeeps() const {
+        int n = 0;
+        for (const kit::RecordedBeep& beep : hook_.Beeps()) n += beep.kind == 2 ? 1 : 0;
+        return n;
+    }
+
+    kit::TestHook hook_;
+    TestClock clock_;
+    std::shared_ptr<FakePort> port_;
+    fs::path dir_;
+    fs::path previous_;
+};
+
+}  // namespace monitor_test

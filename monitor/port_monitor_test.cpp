@@ -1,0 +1,221 @@
+// The carrier thread and the queue monitors on a scripted port; the port
+// from the command line.
+#include "monitor/monitor_test_support.h"
+
+namespace monitor_test {
+namespace {
+
+using namespace monitor_ids;
+using PortMonitorTest = MonitorTest;
+
+struct ArgumentCase {
+    const char* argument;
+    short port;
+};
+TEST_F(PortMonitorTest, ThePortFromTheCommandLine) {
+    const ArgumentCase cases[] = {
+        {"com3", 3}, {"COM12", 12}, {"/PORT=COM2", 2}, {"COM", 0}, {"COMX", 0}, {"xCom4y", 4}, {"COM123", 12},
+    };
+    for (const ArgumentCase& c : cases) {
+        MonitorSettings.flags[FLAG_COM_PORT] = 9;
+        char program[] = "sentrel";
+        char argument[64];
+        std::snprintf(argument, sizeof argument, "%s", c.argument);
+        char* argv[] = {program, argument, nullptr};
+        GuiSaveCmdLine(2, argv);
+        PortFromCommandLine();
+        EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], c.port) << c.argument;
+    }
+    MonitorSettings.flags[FLAG_COM_PORT] = 9;
+    char program[] = "sentrel";
+    char other[] = "/quiet";
+    char* withOther[] = {program, other, nullptr};
+    GuiSaveCmdLine(2, withOther);
+    PortFromCommandLine();
+    EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 9);
+    char* none[] = {program, nullptr};
+    GuiSaveCmdLine(1, none);
+    PortFromCommandLine();
+    EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 9);
+}
+
+TEST_F(PortMonitorTest, TheCommandLinePortIsWatched) {
+    Start("com3");
+    ASSERT_TRUE(WaitUntil([this] { return port_->modemPolls > 0; }));
+    EXPECT_EQ(port_->Devices().front(), "COM3");
+}
+
+TEST_F(PortMonitorTest, CarrierComesAndGoesAndTheThreadWaitsAgain) {
+    port_->carrier = true;  // present when the thread starts
+    Start();
+    AddConnection("Office", "office.log");
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    // Connected before the connection was chosen: the session counts for none.
+    port_->carrier = false;
+    ASSERT_TRUE(WaitForRearms(1));
+    EXPECT_FALSE(Online());
+    EXPECT_TRUE(QueueMonitorThreads[0].HasEnded() && QueueMonitorThreads[1].HasEnded());
+    EXPECT_FALSE(fs::exists(dir_ / "office.log"));
+
+    Select(0);
+    clock_.Set(1997, 12, 19, 9, 5, 3);
+    const std::size_t before = port_->Sleeps().size();
+    const auto sleptAfter = [&](unsigned milliseconds) {
+        return WaitUntil([&] {
+            const std::vector<unsigned> sleeps = port_->Sleeps();
+            return std::find(sleeps.begin() + static_cast<long>(before), sleeps.end(), milliseconds) != sleeps.end();
+        });
+    };
+    // Waiting for carrier: 1500 ms between polls.
+    ASSERT_TRUE(sleptAfter(CARRIER_POLL_MS));
+    port_->carrier = true;
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    // Online: 250 ms between polls.
+    ASSERT_TRUE(sleptAfter(ONLINE_POLL_MS));
+    clock_.Set(1997, 12, 19, 10, 15, 43);
+    port_->carrier = false;
+    // After the session: 1000 ms before waiting again.
+    ASSERT_TRUE(WaitForRearms(2));
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(ReadBytes(dir_ / "office.log"),
+              "19/12/97 09:05:03 Connected Office\r\n19/12/97 10:15:43 Disconnected, Online 001:10:40\r\n");
+    std::vector<unsigned> carrierSleeps;
+    const std::vector<unsigned> sleeps = port_->Sleeps();
+    for (std::size_t i = before; i < sleeps.size(); ++i)
+        if (sleeps[i] != QUEUE_POLL_MS && (carrierSleeps.empty() || carrierSleeps.back() != sleeps[i]))
+            carrierSleeps.push_back(sleeps[i]);
+    EXPECT_EQ(std::vector<unsigned>(carrierSleeps.begin(), carrierSleeps.begin() + 3),
+              (std::vector<unsigned>{CARRIER_POLL_MS, ONLINE_POLL_MS, CARRIER_REARM_MS}));
+    EXPECT_EQ(MainControlProperty(kOnlineLight, KIT_PROP_PICTURE_INDEX), 0);
+}
+
+TEST_F(PortMonitorTest, TheLightsFollowTheQueuesWhileOnline) {
+    Start();
+    port_->ScriptQueue(true, std::vector<std::uint32_t>(100000, 10));
+    port_->carrier = true;
+    ASSERT_TRUE(WaitUntil([] { return MainControlProperty(kReceiveLight, KIT_PROP_PICTURE_INDEX) == 1; }));
+    EXPECT_EQ(MainControlProperty(kSendLight, KIT_PROP_PICTURE_INDEX), 0);
+    EXPECT_EQ(TrafficCounters.receiveCps.load(), 320.0);
+    ASSERT_TRUE(WaitUntil([] { return TrafficCounters.receiveBytes >= 50; }));
+    port_->carrier = false;
+    ASSERT_TRUE(WaitForRearms(1));
+    EXPECT_FALSE(Online());
+    EXPECT_EQ(MainControlProperty(kReceiveLight, KIT_PROP_PICTURE_INDEX), 0);
+    EXPECT_EQ(TrafficCounters.receiveBytes.load() % 10, 0);
+}
+
+TEST_F(PortMonitorTest, TheLaunchedProgramsEndStartsANewSessionWhileTheCarrierStays) {
+    Start();
+    AddConnection("Office", "office.log");
+    Select(0);
+    port_->carrier = true;
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    LaunchedProgram = 7;
+    clock_.Advance(5);
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 7, 0);
+    EXPECT_FALSE(Online());
+    // The online phase ends, and after the pause the carrier is found again.
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    const std::string log = ReadBytes(dir_ / "office.log");
+    EXPECT_EQ(log,
+              "19/12/97 09:05:03 Connected Office\r\n19/12/97 09:05:08 Disconnected, Online 000:00:05\r\n"
+              "19/12/97 09:05:08 Connected Office\r\n");
+    const std::vector<unsigned> sleeps = port_->Sleeps();
+    EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), CARRIER_REARM_MS), sleeps.end());
+}
+
+TEST_F(PortMonitorTest, GoingOfflineByHandKeepsTheThreadOnlineUntilTheCarrierDrops) {
+    Start();
+    AddConnection("Office", "office.log");
+    Select(0);
+    port_->carrier = true;
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuOffline));
+    EXPECT_FALSE(Online());
+    const int polls = port_->modemPolls;
+    ASSERT_TRUE(WaitUntil([&] { return port_->modemPolls > polls + 3; }));
+    EXPECT_FALSE(Online());  // still the same online phase: no new session
+    port_->carrier = false;
+    ASSERT_TRUE(WaitForRearms(1));
+    const std::string log = ReadBytes(dir_ / "office.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+}
+
+TEST_F(PortMonitorTest, APortThatDoesNotOpenIsPolledForEver) {
+    port_->opens = false;
+    port_->carrier = true;
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return port_->modemPolls > 5; }));
+    EXPECT_FALSE(Online());
+    const std::vector<unsigned> sleeps = port_->Sleeps();
+    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](unsigned s) { return s == CARRIER_POLL_MS; }));
+}
+
+TEST_F(PortMonitorTest, AFailedQuestionKeepsTheLastStatus) {
+    port_->answers = false;
+    port_->carrier = true;
+    Start();
+    const int polls = port_->modemPolls;
+    ASSERT_TRUE(WaitUntil([&] { return port_->modemPolls > polls + 5; }));
+    EXPECT_FALSE(Online());  // no answer yet counts as no carrier
+    port_->answers = true;
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    port_->answers = false;
+    port_->carrier = false;
+    const int online = port_->modemPolls;
+    ASSERT_TRUE(WaitUntil([&] { return port_->modemPolls > online + 5; }));
+    EXPECT_TRUE(Online());  // the carrier is still taken as present
+}
+
+TEST_F(PortMonitorTest, StoppingTheCarrierThreadKeepsTheCounters) {
+    Start();
+    port_->ScriptQueue(false, {7, 7});
+    port_->carrier = true;
+    ASSERT_TRUE(WaitUntil([] { return TrafficCounters.sendBytes == 14; }));
+    StopCarrierThread();
+    EXPECT_TRUE(CarrierThread.HasEnded());
+    EXPECT_EQ(TrafficCounters.sendBytes.load(), 14);
+    EXPECT_EQ(TrafficCounters.sendCps.load(), 224.0);
+}
+
+// The queue monitor alone, on a script that stops it when it runs out.
+TEST(QueueMonitorTest, CountsRatesAndLowersItsPriorityAfterAQuietSpell) {
+    auto port = std::make_shared<FakePort>();
+    SetActiveSerialPort(port);
+    std::vector<std::uint32_t> script = {10};
+    script.insert(script.end(), QUEUE_IDLE_POLLS, 0);  // 160 empty: still time-critical
+    script.push_back(0x10005);                         // the low 16 bits count: 5
+    script.insert(script.end(), QUEUE_IDLE_POLLS + 1, 0);  // the 161st lowers it
+    script.push_back(3);
+    port->ScriptQueue(true, script, true);
+    TrafficCounters.receiveBytes = 0;
+    TrafficCounters.receiveCps = 0.0;
+    QueueMonitorStop = 0;
+    MonitorReceiveQueue();
+    EXPECT_EQ(TrafficCounters.receiveBytes.load(), 18);
+    EXPECT_EQ(TrafficCounters.receiveCps.load(), 96.0);
+    EXPECT_EQ(TrafficCounters.receiveActive.load(), 0);  // the last poll was empty
+    EXPECT_EQ(port->Priorities(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(port->Devices().front(), "COM" + std::to_string(MonitorSettings.flags[FLAG_COM_PORT]));
+    SetActiveSerialPort(nullptr);
+}
+
+TEST(QueueMonitorTest, ASendQueueThatDoesNotOpenCountsNothing) {
+    auto port = std::make_shared<FakePort>();
+    port->opens = false;
+    SetActiveSerialPort(port);
+    TrafficCounters.sendBytes = 3;
+    QueueMonitorStop = 0;
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QueueMonitorStop = 1;
+    });
+    MonitorSendQueue();
+    stopper.join();
+    EXPECT_EQ(TrafficCounters.sendBytes.load(), 3);
+    EXPECT_EQ(port->Priorities(), (std::vector<bool>{true}));
+    SetActiveSerialPort(nullptr);
+}
+
+}  // namespace
+}  // namespace monitor_test
