@@ -72,6 +72,11 @@ int LoadMonitorProfile() {
     if (!FileExists(ProfilePath)) return 1;
     std::unique_ptr<Profile> profile = OpenProfile(ProfilePath);
     if (!profile) return 1;
+    // A damaged or foreign file reads as a profile without our keys; like a
+    // missing one it keeps the defaults.
+    if (profile->ValueSize(ProgramName, "Opt1") < 0 && profile->ValueSize(ProgramName, "Opt2") < 0 &&
+        profile->ValueSize(ProgramName, "Opt4") < 0)
+        return 1;
 
     // Opt1 is read as far as it goes, up to its eighteen values.
     std::int16_t opt1[kOpt1Count] = {};
