@@ -1,6 +1,7 @@
 #include "install/installer_module.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "install/installer_resources.h"
 #include "install/installer_window.h"
@@ -49,6 +50,9 @@ int RunInstaller(int argc, char** argv) {
         }
         exitCode = app.exitCode;
         GuiExitWindows();
+        // A copy thread still running ends with the program, before the
+        // objects it uses are destroyed under it.
+        if (CopyThreadsRunning()) std::_Exit(exitCode);
     }  // the module object ends here
     return exitCode;
 }

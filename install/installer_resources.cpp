@@ -21,7 +21,7 @@ constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | V;
 
 const ControlResource kInstallerControls[] = {
-    {WC_STATIC, kFrame, "", 4, 66, 232, 82, kGroupBox},
+    {WC_STATIC, kFrame, "", 4, 66, 232, 80, kGroupBox},
     {WC_STATIC, kQuorvantIcon, "#1002", 12, 122, 22, 20, kIcon},
     {WC_STATIC, kQuorvantName, "Quorvant", 38, 126, 72, 12, kTitle, "12.Helv Bold"},
     {WC_STATIC, kSentrelIcon, "#1003", 124, 122, 22, 20, kIcon},

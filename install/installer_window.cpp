@@ -37,6 +37,8 @@ using namespace install_ids;
 constexpr const char* kEditor = "E.EXE";
 constexpr const char* kFolderId = "<QUORVANTFOLDER>";
 
+std::atomic<int> runningCopyThreads{0};
+
 const char* SystemFileNameIn(const InstallFile* files, std::size_t count, const char* listName) {
     for (std::size_t i = 0; i < count; ++i)
         if (String(files[i].listName) == listName) return files[i].fileName;
@@ -87,6 +89,8 @@ bool WindowSizeChanged(MPARAM mp1) {
 }
 
 }  // namespace
+
+bool CopyThreadsRunning() { return runningCopyThreads > 0; }
 
 const char* SystemFileName(const char* listName) {
     if (const char* name = SystemFileNameIn(QuorvantFiles, std::size(QuorvantFiles), listName)) return name;
@@ -139,8 +143,13 @@ void StartInstall() {
     // The thread keeps its own copies: a second Install may change the
     // globals while it runs.
     const String source = SourceDirectory;
-    CopyThread = GuiCreateThread([source, destination] { CopyInstallFiles(source, destination); }, 0,
-                                 &InstallerWindow);
+    ++runningCopyThreads;
+    CopyThread = GuiCreateThread(
+        [source, destination] {
+            CopyInstallFiles(source, destination);
+            --runningCopyThreads;
+        },
+        0, &InstallerWindow);
 }
 
 void CopyInstallFiles(const String& source, const String& destination) {

@@ -20,6 +20,8 @@ extern String DestinationDirectory;
 extern std::atomic<std::int16_t> InstallErrorFlag;
 // The copy thread started last (empty before the first Install).
 extern Thread CopyThread;
+// Whether any copy thread is still copying.
+bool CopyThreadsRunning();
 
 // One file of a program: its name on the medium's list and the file it is
 // on this system, both with a leading "/".
