@@ -24,23 +24,23 @@ constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 
 const ControlResource kSetupControls[] = {
-    {WC_STATIC, kNameLabel, "Connection ~name", 6, 140, 100, 8, kLabel},
-    {WC_ENTRYFIELD, kName, "", 112, 140, 128, 8, kEntry},
-    {WC_STATIC, kLogFileLabel, "Connection ~log file", 6, 126, 100, 8, kLabel},
-    {WC_ENTRYFIELD, kLogFile, "", 112, 126, 90, 8, kEntry},
-    {WC_BUTTON, kView, "~View", 206, 124, 36, 12, kButton},
-    {WC_STATIC, kProgramLabel, "Communication ~program", 6, 110, 100, 8, kLabel},
-    {WC_ENTRYFIELD, kProgram, "", 112, 110, 128, 8, kEntry},
-    {WC_STATIC, kProgramTypeLabel, "Program ~type", 6, 96, 100, 8, kLabel},
-    {WC_COMBOBOX, kProgramType, "", 112, 48, 90, 56, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
-    {WC_BUTTON, kFind, "~Find...", 206, 94, 36, 12, kButton},
-    {WC_STATIC, kTotalLabel, "Total ~online time (hhh:mm:ss)", 6, 78, 120, 8, kLabel},
-    {WC_SPINBUTTON_KIT, kHours, "", 130, 77, 38, 10, kSpin, nullptr, -1, -1, "0 999"},
-    {WC_SPINBUTTON_KIT, kMinutes, "", 172, 77, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
-    {WC_SPINBUTTON_KIT, kSeconds, "", 208, 77, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
-    {WC_STATIC, kResetDayLabel, "Reset da~y", 6, 62, 100, 8, kLabel},
-    {WC_SPINBUTTON_KIT, kResetDay, "", 130, 61, 32, 10, kSpin, nullptr, -1, -1, "1 28"},
-    {WC_BUTTON, kReset, "~Reset", 172, 60, 40, 12, kButton},
+    {WC_STATIC, kNameLabel, "Connection ~name", 6, 106, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kName, "", 112, 106, 128, 8, kEntry},
+    {WC_STATIC, kLogFileLabel, "Connection ~log file", 6, 92, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kLogFile, "", 112, 92, 90, 8, kEntry},
+    {WC_BUTTON, kView, "~View", 206, 90, 36, 12, kButton},
+    {WC_STATIC, kProgramLabel, "Communication ~program", 6, 76, 100, 8, kLabel},
+    {WC_ENTRYFIELD, kProgram, "", 112, 76, 128, 8, kEntry},
+    {WC_STATIC, kProgramTypeLabel, "Program ~type", 6, 62, 100, 8, kLabel},
+    {WC_COMBOBOX, kProgramType, "", 112, 14, 90, 56, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
+    {WC_BUTTON, kFind, "~Find...", 206, 60, 36, 12, kButton},
+    {WC_STATIC, kTotalLabel, "Total ~online time (hhh:mm:ss)", 6, 44, 120, 8, kLabel},
+    {WC_SPINBUTTON_KIT, kHours, "", 130, 43, 38, 10, kSpin, nullptr, -1, -1, "0 999"},
+    {WC_SPINBUTTON_KIT, kMinutes, "", 172, 43, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
+    {WC_SPINBUTTON_KIT, kSeconds, "", 208, 43, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
+    {WC_STATIC, kResetDayLabel, "Reset da~y", 6, 28, 100, 8, kLabel},
+    {WC_SPINBUTTON_KIT, kResetDay, "", 130, 27, 32, 10, kSpin, nullptr, -1, -1, "1 28"},
+    {WC_BUTTON, kReset, "~Reset", 172, 26, 40, 12, kButton},
     {WC_BUTTON, kAdd, "~Add", 6, 6, 42, 14, kButton | WS_GROUP},
     {WC_BUTTON, kDelete, "~Delete", 53, 6, 42, 14, kButton},
     {WC_BUTTON, kChange, "~Change", 100, 6, 42, 14, kButton},
@@ -49,7 +49,7 @@ const ControlResource kSetupControls[] = {
 };
 
 const DialogResource kSetupDialogs[] = {
-    {3024, "Connection Setup", 0, 0, 248, 154, V, 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, "8.Helv",
+    {3024, "Connection Setup", 0, 0, 248, 120, V, 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, "8.Helv",
      kSetupControls, static_cast<int>(std::size(kSetupControls))},
 };
 

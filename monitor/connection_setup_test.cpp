@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 
 #include "monitor/connection_setup.h"
@@ -111,6 +112,8 @@ TEST_F(ConnectionSetupTest, AddStoresEveryFieldSelectsTheConnectionAndShowsItAga
         ClickButton(kAdd);
     });
     EXPECT_TRUE(closed);
+    if (const char* shots = std::getenv("QV_SHOTS_DIR"); shots != nullptr)
+        RunSetup([&] { kit::test::SavePicture(ConnectionSetupDialog, (std::string(shots) + "/setup.png").c_str()); });
     ASSERT_EQ(ListCount(), 1);
     EXPECT_EQ(ListItem(0), "Office");
     EXPECT_EQ(ConnectionTable.logFile[0], "office.log");

@@ -35,7 +35,7 @@ const ControlResource kNotebookControls[] = {
 
 const ControlResource kWindowPageControls[] = {
     {WC_BUTTON, kMinimiseOnConnect, "~Minimize on connect", 10, 96, 150, 10, kCheck | WS_GROUP},
-    {WC_STATIC, kTitleGroup, "Title contents", 10, 6, 220, 84, kGroupBox},
+    {WC_STATIC, kTitleGroup, "Title contents", 10, 16, 220, 74, kGroupBox},
     {WC_BUTTON, kTitleName, "C~onnection name", 18, 66, 100, 10, kCheck | WS_GROUP},
     {WC_BUTTON, kTitleCurrent, "~Current time", 18, 52, 100, 10, kCheck},
     {WC_BUTTON, kTitleTotal, "~Total time", 18, 38, 100, 10, kCheck},
@@ -77,13 +77,13 @@ const ControlResource kPortPageControls[] = {
 };
 
 const ControlResource kProductInfoControls[] = {
-    {WC_STATIC, kInfoGroup, "", 4, 22, 174, 82, kGroupBox},
-    {WC_STATIC, kInfoTitle, "Sentrel", 12, 76, 110, 18, kCentred, "24.Helv Bold"},
-    {WC_STATIC, kInfoVersion, "Version 2.0 for Linux", 12, 64, 110, 10, kCentred},
-    {WC_STATIC, kInfoIcon, "#3000", 132, 66, 32, 30, 0UL | SS_ICON | V},
-    {WC_STATIC, kInfoDescription, "Times, logs and totals your modem connections.", 8, 36, 166, 12, kCentred,
+    {WC_STATIC, kInfoGroup, "", 4, 22, 226, 82, kGroupBox},
+    {WC_STATIC, kInfoTitle, "Sentrel", 12, 76, 130, 18, kCentred, "24.Helv Bold"},
+    {WC_STATIC, kInfoVersion, "Version 2.0 for Linux", 12, 64, 130, 10, kCentred},
+    {WC_STATIC, kInfoIcon, "#3000", 160, 62, 40, 36, 0UL | SS_ICON | V},
+    {WC_STATIC, kInfoDescription, "Times, logs and totals your modem connections.", 8, 36, 218, 12, kCentred,
      "10.Helv"},
-    {WC_BUTTON, 1, "~Ok", 72, 4, 38, 14, kButton | BS_DEFAULT},
+    {WC_BUTTON, 1, "~Ok", 98, 4, 38, 14, kButton | BS_DEFAULT},
 };
 
 template <std::size_t N>
@@ -100,7 +100,7 @@ const DialogResource kSettingsDialogs[] = {
     {monitor_ids::kTimePage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kTimePageControls, Count(kTimePageControls)},
     {monitor_ids::kLogPage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kLogPageControls, Count(kLogPageControls)},
     {monitor_ids::kPortPage, "", 0, 0, 240, 110, 0, 0, "8.Helv", kPortPageControls, Count(kPortPageControls)},
-    {monitor_ids::kProductInfo, "Product Information", 0, 0, 182, 108, V, kDialogFrame, "8.Helv",
+    {monitor_ids::kProductInfo, "Product Information", 0, 0, 234, 108, V, kDialogFrame, "8.Helv",
      kProductInfoControls, Count(kProductInfoControls)},
 };
 

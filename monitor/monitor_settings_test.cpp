@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -340,6 +341,14 @@ TEST_F(SettingsTest, ThePagesComeInOrderWithTheirTabsStatusTextsAndSettings) {
             EXPECT_EQ(tab, tabs[i]);
             EXPECT_EQ(status, statuses[i]);
         }
+        if (const char* shots = std::getenv("QV_SHOTS_DIR"); shots != nullptr) {
+            for (int i = 0; i < 4; ++i) {
+                TurnTo(i);
+                kit::test::SavePicture(MonitorPropertiesNotebook,
+                                       (std::string(shots) + "/properties" + std::to_string(i) + ".png").c_str());
+            }
+            TurnTo(0);
+        }
         EXPECT_EQ(Get(MonitorWindowPage, kTitleName, KIT_PROP_CHECKED), 1);
         EXPECT_EQ(Get(MonitorWindowPage, kTitleCurrent, KIT_PROP_CHECKED), 1);
         EXPECT_EQ(Get(MonitorWindowPage, kTitleTotal, KIT_PROP_CHECKED), 0);
@@ -448,6 +457,8 @@ TEST_F(SettingsTest, ProductInformationClosesWithOk) {
     bool shown = false;
     auto action = std::make_shared<std::function<void()>>([&] {
         shown = true;
+        if (const char* shots = std::getenv("QV_SHOTS_DIR"); shots != nullptr)
+            kit::test::SavePicture(MonitorProductInfoDialog, (std::string(shots) + "/info.png").c_str());
         EXPECT_EQ(FieldText(MonitorProductInfoDialog, kInfoTitle), "Sentrel");
         Click(MonitorProductInfoDialog, 1);
     });
