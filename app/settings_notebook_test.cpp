@@ -172,4 +172,24 @@ TEST_F(SettingsNotebookTest, SelectingAPageActivatesIt) {
     EXPECT_TRUE(focusedInPage);
 }
 
+TEST_F(SettingsNotebookTest, TurningToTheLogPageListsTheLogOfTheFormat) {
+    Start();
+    OpenDemo();
+    int listed = 0;
+    RunNotebook(1, [&] {
+        std::uint32_t logPage = 0;
+        for (std::uint32_t id : NotebookPages())
+            if (reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0)) == &LogContentsPage)
+                logPage = id;
+        ASSERT_NE(logPage, 0u);
+        EXPECT_EQ(Property(LogContentsPage, props_ids::kLogContentsList, KIT_PROP_ITEM_COUNT), 0);
+        SettingsNotebookMsg(BKM_TURNTOPAGE, logPage, 0);
+        // The ruler and the log's lines.
+        EXPECT_TRUE(WaitUntil([] { return Property(LogContentsPage, props_ids::kLogContentsList, KIT_PROP_ITEM_COUNT) > 10; }));
+        listed = static_cast<int>(Property(LogContentsPage, props_ids::kLogContentsList, KIT_PROP_ITEM_COUNT));
+        EXPECT_TRUE(WaitUntil([] { return LogChangedFlag == 0 && KitThreads() <= 1; }));
+    });
+    EXPECT_GT(listed, 10);
+}
+
 }  // namespace
