@@ -171,7 +171,9 @@ private:
             program = FullPath(keys.exeName);
             if (!keys.parameters.IsEmpty()) parameters = keys.parameters;
         }
-        const String text = LauncherText(title, program, parameters);
+        // A program starts in its own directory, where it keeps its files.
+        const String directory = keys.exeName == kEditorProgram ? String() : PathDirectory(program);
+        const String text = LauncherText(title, program, parameters, directory);
         if (text.IsNull()) return 0;
         return WriteNewFile(folder + "/" + LauncherFileName(title), text, 0755) ? NextHandle() : 0;
     }
@@ -290,8 +292,9 @@ String ExecValue(const std::vector<String>& arguments) {
     return String(std::move(line));
 }
 
-String LauncherText(const String& title, const String& program, const String& parameters) {
-    if (!Writable(title.View())) return String();
+String LauncherText(const String& title, const String& program, const String& parameters,
+                    const String& directory) {
+    if (!Writable(title.View()) || !Writable(directory.View())) return String();
     std::vector<String> arguments{program};
     if (!parameters.IsEmpty()) arguments.push_back(parameters);
     const String exec = ExecValue(arguments);
@@ -301,6 +304,10 @@ String LauncherText(const String& title, const String& program, const String& pa
     AppendEscaped(text, title.View());
     text += "\nExec=";
     text += exec.Std();
+    if (!directory.IsEmpty()) {
+        text += "\nPath=";
+        AppendEscaped(text, directory.View());
+    }
     text += editor ? "\nIcon=text-x-generic\n" : "\nIcon=application-x-executable\n";
     text += "Terminal=false\n";
     return String(std::move(text));

@@ -38,8 +38,10 @@ String DesktopDirFromUserDirs(const String& text, const String& home);
 // value escaped as a string. Null when an argument cannot be written
 // (bytes that are not UTF-8, control characters).
 String ExecValue(const std::vector<String>& arguments);
-// The launcher file text; null when a value cannot be written.
-String LauncherText(const String& title, const String& program, const String& parameters);
+// The launcher file text, started in directory when one is given; null
+// when a value cannot be written.
+String LauncherText(const String& title, const String& program, const String& parameters,
+                    const String& directory = String());
 // The launcher's file name for a title ("Sentrel Read Me" ->
 // "sentrel-read-me.desktop").
 String LauncherFileName(const String& title);

@@ -176,7 +176,7 @@ TEST_F(LinuxObjectsTest, TheFolderGoesWhereUserDirsSaysAndIsNotReplaced) {
               0u);
     EXPECT_EQ(ReadAll(folder / "quorvant.desktop"),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Quorvant\nExec=" + program.string() +
-                  "\nIcon=application-x-executable\nTerminal=false\n");
+                  "\nPath=" + root_.string() + "\nIcon=application-x-executable\nTerminal=false\n");
     EXPECT_NE(fs::status(folder / "quorvant.desktop").permissions() & fs::perms::owner_exec, fs::perms::none);
     // A launcher that exists stays as it is.
     EXPECT_EQ(WinCreateObject("WPProgram", "Quorvant", "EXENAME=/elsewhere;PARAMETERS=", "<QUORVANTFOLDER>", 0), 0u);

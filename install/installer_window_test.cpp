@@ -243,12 +243,14 @@ TEST_F(InstallerTest, InstallsBothIntoANewNestedDirectoryWithLaunchers) {
     EXPECT_EQ(Names(Folder()), (std::set<std::string>{"quorvant.desktop", "sentrel.desktop", "read-me.desktop",
                                                       "revision-history.desktop", "sentrel-read-me.desktop"}));
     const std::string quoted = "\"" + (root_ / "apps").string() + "/Comm \\\\$1 100%%/Quorvant";
+    // The programs start in their directory (a string value: not quoted).
+    const std::string path = "\nPath=" + destination.string();
     EXPECT_EQ(ReadAll(Folder() / "quorvant.desktop"),
-              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Quorvant\nExec=" + quoted +
-                  "/quorvant\"\nIcon=application-x-executable\nTerminal=false\n");
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Quorvant\nExec=" + quoted + "/quorvant\"" +
+                  path + "\nIcon=application-x-executable\nTerminal=false\n");
     EXPECT_EQ(ReadAll(Folder() / "sentrel.desktop"),
-              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Sentrel\nExec=" + quoted +
-                  "/sentrel\"\nIcon=application-x-executable\nTerminal=false\n");
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Sentrel\nExec=" + quoted + "/sentrel\"" +
+                  path + "\nIcon=application-x-executable\nTerminal=false\n");
     for (const auto& [file, title, text] : std::vector<std::tuple<const char*, const char*, const char*>>{
              {"read-me.desktop", "Read Me", "README.TXT"},
              {"revision-history.desktop", "Revision History", "HISTORY.TXT"},
@@ -533,7 +535,9 @@ TEST_F(InstallerTest, ARelativeDestinationGivesAbsoluteLaunchers) {
     EXPECT_EQ(BoxIds().back(), QSM0005);
     ExpectCopied(medium_ / "sub" / "dir", {"quorvant"});
     const std::string text = ReadAll(Folder() / "quorvant.desktop");
-    EXPECT_NE(text.find("\nExec=" + (medium_ / "sub" / "dir" / "quorvant").string() + "\n"), std::string::npos)
+    EXPECT_NE(text.find("\nExec=" + (medium_ / "sub" / "dir" / "quorvant").string() + "\nPath=" +
+                        (medium_ / "sub" / "dir").string() + "\n"),
+              std::string::npos)
         << text;
 }
 
