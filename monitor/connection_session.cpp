@@ -102,6 +102,8 @@ void SetOnline(short online) {
         ElapsedSeconds = 0;
         AlarmFired = 0;
         const int c = ValidConnection();
+        // A date that is not a number (a damaged profile) is as due as none.
+        if (c != -1 && !std::isfinite(ConnectionTable.nextResetDate[c])) ConnectionTable.nextResetDate[c] = 0.0;
         if (MonitorSettings.flags[FLAG_RESET_MONTHLY] == 1 && c != -1 && ConnectionTable.nextResetDate[c] <= start) {
             ConnectionTable.totalSeconds[c] = 0;
             ConnectionTable.nextResetDate[c] =

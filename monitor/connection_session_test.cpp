@@ -1,5 +1,7 @@
 // Going online and offline, the totals, the monthly reset, the title and
 // the connection log, through the main window's real controls.
+#include <cmath>
+
 #include "monitor/connection_log.h"
 #include "monitor/monitor_test_support.h"
 
@@ -65,6 +67,8 @@ TEST_F(ClockedTest, DaysSinceResetIsOneOnTheResetDay) {
     // No date at all (a connection never reset) gives a day count, not a trap.
     clock_.Set(2026, 12, 21);
     EXPECT_EQ(DaysSinceReset(0.0), 32767);
+    // Dates of a damaged profile give some day count, never a trap.
+    for (double damaged : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 4e9}) (void)DaysSinceReset(damaged);
 }
 
 TEST(ResolveLogFileNameTest, PlainNamesLieUnderTheLogPath) {
@@ -237,6 +241,29 @@ TEST_F(SessionTest, TheMonthlyResetHappensWhenASessionBegins) {
     SetOnline(1);
     SetOnline(0);
     EXPECT_EQ(ConnectionTable.totalSeconds[1], 600);
+}
+
+TEST_F(SessionTest, DamagedTotalsAndDatesFromTheProfileStayInRange) {
+    StartManual();
+    AddConnection("Big", "<NONE>", 2147483600, std::nan(""));
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] = 1;
+    Select(0);
+    SetOnline(1);  // a date that is not a date is not later than now: reset
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 0);
+    EXPECT_EQ(ConnectionTable.nextResetDate[0], MakeDateValue(1997, 12, 28));  // day 31 of 1900 counts as 28
+    SetOnline(0);
+    ConnectionTable.totalSeconds[0] = 2147483600;
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] = 0;
+    SetOnline(1);
+    clock_.Advance(100);
+    Tick();
+    EXPECT_EQ(Text(kTotalText), String("596523:14:07"));  // the largest total, not a wrapped one
+    SetOnline(0);
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 2147483647);
+    // A connection index beyond the table (from a damaged profile) counts as none.
+    CurrentConnection = 70;
+    UpdateMonitorDisplay();
+    EXPECT_EQ(Title(), String("Sentrel - No Connection"));
 }
 
 TEST_F(SessionTest, TheTitleShowsWhatTheFlagsAskInItsOwnOrder) {

@@ -61,6 +61,12 @@ TEST_F(MainWindowTest, CarrierModeShowsOrHidesTheButtons) {
 
 TEST_F(MainWindowTest, TheAlarmSoundsOncePerSessionUntilTheSpinChanges) {
     StartManual();
+    MonitorSettings.alarmSound = "<DEFAULT>";  // the note alarm, at once
+    const auto notes = [this] {
+        int n = 0;
+        for (const kit::RecordedBeep& beep : hook_.Beeps()) n += beep.kind == 1 ? 1 : 0;
+        return n;
+    };
     AddConnection("Home", "<NONE>");
     Select(0);
     SetMainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE, 1);
@@ -72,6 +78,7 @@ TEST_F(MainWindowTest, TheAlarmSoundsOncePerSessionUntilTheSpinChanges) {
     clock_.Advance(1);
     Tick();
     EXPECT_EQ(AlarmFired.load(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return notes() == 1; }));
     Tick();
     EXPECT_EQ(AlarmFired.load(), 1);  // once
     // A new value arms it again.
@@ -84,6 +91,7 @@ TEST_F(MainWindowTest, TheAlarmSoundsOncePerSessionUntilTheSpinChanges) {
     SetMainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE, 1);
     Tick();
     EXPECT_EQ(AlarmFired.load(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return notes() == 2; }));
     // A new session starts unarmed.
     SetOnline(0);
     SetOnline(1);
@@ -140,6 +148,26 @@ TEST_F(MainWindowTest, ClosingGoesOfflineFirstSoTheSessionIsCountedAndLogged) {
     EXPECT_EQ(ConnectionTable.totalSeconds[0], 70);
     EXPECT_EQ(ReadBytes(dir_ / "home.log"),
               "19/12/97 09:05:03 Connected Home\r\n19/12/97 09:06:08 Disconnected, Online 000:01:05\r\n");
+}
+
+TEST_F(MainWindowTest, EnterOnTheListLaunchesOnlyWhileLaunchIsAvailable) {
+    StartManual();
+    AddConnection("Home", "<NONE>");
+    AddConnection("Work", "<NONE>");
+    LaunchedProgram = 5;
+    UpdateLaunchState(0);
+    // A choice from the drop-down ends with Enter.
+    ASSERT_TRUE(kit::test::SelectListItem(MonitorMainWindow, kConnectionList, 1)) << kit::test::DriverError().Std();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(CurrentConnection.load(), 1);
+    EXPECT_EQ(ErrorBeeps(), 0);  // Launch was not tried
+    LaunchedProgram = 0;
+    UpdateLaunchState(1);
+    ASSERT_TRUE(kit::test::SelectListItem(MonitorMainWindow, kConnectionList, 0));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(CurrentConnection.load(), 0);
+    EXPECT_EQ(ErrorBeeps(), 1);  // tried: "<NONE>" cannot be started
+    EXPECT_EQ(LaunchedProgram.load(), 0u);
 }
 
 TEST_F(MainWindowTest, ViewWithoutAConnectionBeeps) {
