@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -158,10 +159,10 @@ protected:
 
     // Install pressed; true once the end box (5 or 8) has been shown.
     bool Install() {
-        const std::size_t before = hook_.Boxes().size();
+        const std::size_t before = hook_->Boxes().size();
         if (!kit::test::Click(InstallerWindow, kInstallButton)) return false;
         return WaitUntil([&] {
-            const auto boxes = hook_.Boxes();
+            const auto boxes = hook_->Boxes();
             for (std::size_t i = before; i < boxes.size(); ++i)
                 if (boxes[i].id == QSM0005 || boxes[i].id == QSM0008) return true;
             // Stopped before the copy thread: no end box will come.
@@ -177,7 +178,7 @@ protected:
 
     std::vector<int> BoxIds() const {
         std::vector<int> ids;
-        for (const auto& box : hook_.Boxes()) ids.push_back(box.id);
+        for (const auto& box : hook_->Boxes()) ids.push_back(box.id);
         return ids;
     }
 
@@ -193,7 +194,7 @@ protected:
     fs::path root_, medium_, home_, previous_;
     std::map<std::string, std::string> contents_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-    kit::TestHook hook_;
+    std::optional<kit::TestHook> hook_{std::in_place};
 };
 
 TEST_F(InstallerTest, StartsWithItsDefaults) {
@@ -224,7 +225,7 @@ TEST_F(InstallerTest, InstallsBothIntoANewNestedDirectoryWithLaunchers) {
     SetDestination(destination.string());
     ASSERT_TRUE(Install());
 
-    const auto boxes = hook_.Boxes();
+    const auto boxes = hook_->Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].id, QSM0002);
     EXPECT_EQ(boxes[0].style, 0x4014);
@@ -309,7 +310,7 @@ TEST_F(InstallerTest, OneProgramAloneGetsOnlyItsFilesAndObjects) {
         const fs::path destination = root_ / ("only" + std::to_string(round++));
         fs::create_directories(destination);
         fs::remove_all(Folder());
-        hook_.Clear();
+        hook_->Clear();
         for (int box : {kInstallQuorvant, kInstallSentrel})
             if ((ControlProperty(box, KIT_PROP_CHECKED) != 0) != (box != c.clearedBox)) {
                 ASSERT_TRUE(kit::test::Click(InstallerWindow, box));
@@ -319,8 +320,8 @@ TEST_F(InstallerTest, OneProgramAloneGetsOnlyItsFilesAndObjects) {
         SetDestination(destination.string());
         ASSERT_TRUE(Install());
         EXPECT_EQ(BoxIds(), (std::vector<int>{QSM0001, QSM0005}));
-        EXPECT_EQ(hook_.Boxes()[0].style, 0x4014);
-        EXPECT_EQ(hook_.Boxes()[0].text, String("Destination directory exists. Continue with install to this directory?"));
+        EXPECT_EQ(hook_->Boxes()[0].style, 0x4014);
+        EXPECT_EQ(hook_->Boxes()[0].text, String("Destination directory exists. Continue with install to this directory?"));
         ExpectCopied(destination, c.copied);
         for (const char* name : c.absent) EXPECT_FALSE(fs::exists(destination / name)) << name;
         EXPECT_EQ(Names(Folder()), c.launchers);
@@ -341,7 +342,7 @@ TEST_F(InstallerTest, OneTrailingSeparatorIsDropped) {
     };
     for (const SpellingCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        hook_.Clear();
+        hook_->Clear();
         SetDestination(base + c.typed);
         ASSERT_TRUE(Install());
         EXPECT_EQ(DestinationDirectory, String(base + c.destination));
@@ -360,12 +361,12 @@ TEST_F(InstallerTest, TheSourceDirectoryIsRefusedHoweverItIsSpelt) {
          {medium_.string() + "/", upper, std::string("."), std::string("./"), (root_ / "link").string(),
           (root_ / "medium" / ".." / "medium").string()}) {
         SCOPED_TRACE(typed);
-        hook_.Clear();
+        hook_->Clear();
         SetDestination(typed);
         PressInstall();
         ASSERT_EQ(BoxIds(), std::vector<int>{QSM0006});
-        EXPECT_EQ(hook_.Boxes()[0].style, 0x4040);
-        EXPECT_EQ(hook_.Boxes()[0].text, String("Source and destination directories can not be the same."));
+        EXPECT_EQ(hook_->Boxes()[0].style, 0x4040);
+        EXPECT_EQ(hook_->Boxes()[0].text, String("Source and destination directories can not be the same."));
         EXPECT_EQ(ControlText(kStatusLine), String(""));
         EXPECT_TRUE(CopyThread.IsEmpty());
     }
@@ -377,7 +378,7 @@ TEST_F(InstallerTest, NothingHappensWithBothBoxesClear) {
     ASSERT_TRUE(kit::test::Click(InstallerWindow, kInstallSentrel));
     SetDestination((root_ / "none").string());
     PressInstall();
-    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_TRUE(hook_->Boxes().empty());
     EXPECT_TRUE(CopyThread.IsEmpty());
     EXPECT_FALSE(fs::exists(root_ / "none"));
     EXPECT_EQ(ControlText(kStatusLine), String(""));
@@ -387,15 +388,15 @@ TEST_F(InstallerTest, AnsweringNoStopsBeforeAnythingIsCopied) {
     // Exists, asked to continue: No.
     fs::create_directories(root_ / "there");
     SetDestination((root_ / "there").string());
-    hook_.AnswerNextBox(MBID_NO);
+    hook_->AnswerNextBox(MBID_NO);
     PressInstall();
     EXPECT_EQ(BoxIds(), std::vector<int>{QSM0001});
     EXPECT_TRUE(fs::is_empty(root_ / "there"));
     EXPECT_EQ(ControlText(kStatusLine), String(""));
     // Missing, asked to create it: No.
-    hook_.Clear();
+    hook_->Clear();
     SetDestination((root_ / "new" / "deeper").string());
-    hook_.AnswerNextBox(MBID_NO);
+    hook_->AnswerNextBox(MBID_NO);
     PressInstall();
     EXPECT_EQ(BoxIds(), std::vector<int>{QSM0002});
     EXPECT_FALSE(fs::exists(root_ / "new"));
@@ -408,12 +409,12 @@ TEST_F(InstallerTest, ADestinationThatCannotBeMadeIsReported) {
     WriteAll(root_ / "plain", "x");
     for (const std::string& typed : {(root_ / "plain" / "Quorvant").string(), std::string()}) {
         SCOPED_TRACE(typed);
-        hook_.Clear();
+        hook_->Clear();
         SetDestination(typed);
         PressInstall();
         ASSERT_EQ(BoxIds(), (std::vector<int>{QSM0002, QSM0003}));
-        EXPECT_EQ(hook_.Boxes()[1].style, 0x4040);
-        EXPECT_EQ(hook_.Boxes()[1].text, String("Error creating destination directory."));
+        EXPECT_EQ(hook_->Boxes()[1].style, 0x4040);
+        EXPECT_EQ(hook_->Boxes()[1].text, String("Error creating destination directory."));
         EXPECT_TRUE(CopyThread.IsEmpty());
     }
     EXPECT_EQ(ControlText(kStatusLine), String(""));
@@ -425,10 +426,10 @@ TEST_F(InstallerTest, AMissingFileIsReportedTheOthersCopiedAndTheFlagStays) {
     SetDestination(destination.string());
     ASSERT_TRUE(Install());
     EXPECT_EQ(BoxIds(), (std::vector<int>{QSM0002, QSM0004, QSM0008}));
-    EXPECT_EQ(hook_.Boxes()[1].style, 0x4040);
-    EXPECT_EQ(hook_.Boxes()[1].text, String("Error copying file."));
-    EXPECT_EQ(hook_.Boxes()[2].style, 0x4020);
-    EXPECT_EQ(hook_.Boxes()[2].text,
+    EXPECT_EQ(hook_->Boxes()[1].style, 0x4040);
+    EXPECT_EQ(hook_->Boxes()[1].text, String("Error copying file."));
+    EXPECT_EQ(hook_->Boxes()[2].style, 0x4020);
+    EXPECT_EQ(hook_->Boxes()[2].text,
               String("A problem occurred during install, most likely insufficient disk space or missing files.  "
                      "You should run Install again after correcting the problem."));
     EXPECT_EQ(ControlText(kStatusLine), String("Installing Files, Please Wait..."));
@@ -444,7 +445,7 @@ TEST_F(InstallerTest, AMissingFileIsReportedTheOthersCopiedAndTheFlagStays) {
     CopyThread.Wait();
     kit::test::ProcessEvents();
     WriteAll(medium_ / "README.TXT", contents_["README.TXT"]);
-    hook_.Clear();
+    hook_->Clear();
     ASSERT_TRUE(Install());
     EXPECT_EQ(BoxIds(), (std::vector<int>{QSM0001, QSM0008}));
     ExpectCopied(destination, {"README.TXT"});
@@ -521,7 +522,7 @@ TEST_F(InstallerTest, ExistingLaunchersAreNotReplaced) {
     const std::string before = ReadAll(Folder() / "sentrel.desktop");
     contents_["SENTREL.TXT"] = "new text\r\n";
     WriteAll(medium_ / "SENTREL.TXT", contents_["SENTREL.TXT"]);
-    hook_.Clear();
+    hook_->Clear();
     ASSERT_TRUE(Install());
     EXPECT_EQ(BoxIds(), (std::vector<int>{QSM0001, QSM0005}));
     ExpectCopied(destination, {"SENTREL.TXT"});
@@ -539,6 +540,36 @@ TEST_F(InstallerTest, ARelativeDestinationGivesAbsoluteLaunchers) {
                         (medium_ / "sub" / "dir").string() + "\n"),
               std::string::npos)
         << text;
+}
+
+// Without the test hook: the real boxes, the copy thread's held until it
+// is answered.
+TEST_F(InstallerTest, TheRealBoxesAreAnsweredInTurn) {
+    hook_.reset();
+    fs::remove(medium_ / "HISTORY.TXT");
+    const fs::path destination = root_ / "dest";
+    fs::create_directories(destination);
+    SetDestination(destination.string());
+    std::vector<std::string> seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        const String text = kit::test::ShownMessageBoxText();
+        if (text.IsNull()) return;
+        seen.push_back(text.Std());
+        EXPECT_TRUE(kit::test::ClickMessageBoxButton(text.Contains("Continue") ? "Yes" : "OK"))
+            << kit::test::DriverError().Std();
+    });
+    answer.start(5);
+    ASSERT_TRUE(kit::test::Click(InstallerWindow, kInstallButton));
+    const bool ended = WaitUntil([&] { return !seen.empty() && seen.back().rfind("A problem occurred", 0) == 0; });
+    answer.stop();
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "Destination directory exists. Continue with install to this directory?");
+    EXPECT_EQ(seen[1], "Error copying file.");
+    EXPECT_TRUE(kit::test::ShownMessageBoxText().IsNull());
+    ExpectCopied(destination, {"quorvant", "README.TXT", "SENTREL.TXT"});
+    EXPECT_FALSE(fs::exists(Folder() / "revision-history.desktop"));
 }
 
 TEST_F(InstallerTest, CloseAndExitEndTheLoop) {
