@@ -65,9 +65,12 @@ String SerialDevicePath(const String& device) {
     if (number.IsEmpty()) return String::Empty();
     const std::string variable = "SENTREL_COM" + number.Std();
     if (const char* named = std::getenv(variable.c_str()); named != nullptr && *named != '\0') return String(named);
-    for (int i = 0; i < number.Length(); ++i)
+    long n = 0;
+    for (int i = 0; i < number.Length(); ++i) {
         if (number[i] < '0' || number[i] > '9') return String::Empty();
-    const long n = static_cast<long>(GuiVal(number));
+        n = n * 10 + (number[i] - '0');
+        if (n > 32767) return String::Empty();  // no port number is longer than a short
+    }
     if (n < 1) return String::Empty();
     return String("/dev/ttyS") + GuiStr(n - 1);
 }

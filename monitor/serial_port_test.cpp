@@ -19,6 +19,8 @@ TEST(SerialPortTest, DeviceNames) {
     EXPECT_EQ(SerialDevicePath("COM0"), String::Empty());
     EXPECT_EQ(SerialDevicePath("COM-1"), String::Empty());
     EXPECT_EQ(SerialDevicePath("COM"), String::Empty());
+    EXPECT_EQ(SerialDevicePath("COM110221021022100221021"), String::Empty());
+    EXPECT_EQ(SerialDevicePath("com3"), String("/dev/ttyS2"));
     ::setenv("SENTREL_COM2", "/dev/ttyUSB0", 1);
     EXPECT_EQ(SerialDevicePath("COM2"), String("/dev/ttyUSB0"));
     ::unsetenv("SENTREL_COM2");
