@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <iterator>
+#include <string>
 
 #include "install/desktop_objects.h"
 #include "install/installer_resources.h"
@@ -75,11 +76,17 @@ bool Checked(int id) { return ControlProperty(id, KIT_PROP_CHECKED) != 0; }
 void SetStatusLine(const String& text) { SetControlText(kStatusLine, text); }
 
 // The same directory under another spelling ("dist/.", a link to it).
+std::string NativePath(const String& path) {
+    std::string text = path.Std();
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
 bool SameDirectory(const String& a, const String& b) {
     struct stat first {};
     struct stat second {};
     if (a.IsEmpty() || b.IsEmpty()) return false;
-    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    if (::stat(NativePath(a).c_str(), &first) != 0 || ::stat(NativePath(b).c_str(), &second) != 0) return false;
     return S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -119,9 +126,8 @@ void StartInstall() {
     if (!Checked(kInstallQuorvant) && !Checked(kInstallSentrel)) return;
 
     String destination = ControlText(kDestination);
-    const char last = destination[destination.Length() - 1];
-    if (destination.Length() > 0 && (last == '\\' || last == '/'))
-        destination = destination.Left(destination.Length() - 1);
+    const char last = destination.Length() > 0 ? destination[destination.Length() - 1] : '\0';
+    if (last == '\\' || last == '/') destination = destination.Left(destination.Length() - 1);
     DestinationDirectory = destination;
 
     if (SourceDirectory.Lower() == DestinationDirectory.Lower() ||

@@ -359,7 +359,7 @@ TEST_F(InstallerTest, TheSourceDirectoryIsRefusedHoweverItIsSpelt) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const std::string& typed :
          {medium_.string() + "/", upper, std::string("."), std::string("./"), (root_ / "link").string(),
-          (root_ / "medium" / ".." / "medium").string()}) {
+          (root_ / "medium" / ".." / "medium").string(), root_.string() + "\\medium\\"}) {
         SCOPED_TRACE(typed);
         hook_->Clear();
         SetDestination(typed);
