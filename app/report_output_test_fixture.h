@@ -87,9 +87,10 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The list of a report page.
+// The list of SummaryPage or DetailPage, one object each.
 inline _WINDOW& ReportList(const _WINDOW& page) {
-    static _WINDOW list;
+    static _WINDOW summary, detail;
+    _WINDOW& list = &page == &DetailPage ? detail : summary;
     list.Set(page, ids::kReportList);
     return list;
 }
