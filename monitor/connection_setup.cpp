@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/log_fields.h"
 #include "kit/components.h"
 #include "kit/date.h"
 #include "kit/messages.h"
@@ -84,8 +85,8 @@ void StoreFields(int i) {
     ConnectionTable.program[i] = TextOrNone(kProgram);
     const long type = Control(kProgramType).GetProperty(KIT_PROP_SELECTED);
     ConnectionTable.programType[i] = static_cast<std::int16_t>(type < 0 ? 0 : type);
-    ConnectionTable.totalSeconds[i] =
-        static_cast<std::int32_t>(SpinValue(kHours) * 3600 + SpinValue(kMinutes) * 60 + SpinValue(kSeconds));
+    const String total = GuiStr(SpinValue(kHours)) + ":" + GuiStr(SpinValue(kMinutes)) + ":" + GuiStr(SpinValue(kSeconds));
+    ConnectionTable.totalSeconds[i] = TimeToSeconds(total);
     ConnectionTable.nextResetDate[i] = NextResetDate(static_cast<short>(SpinValue(kResetDay)));
 }
 
