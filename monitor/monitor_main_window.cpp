@@ -166,6 +166,8 @@ void InitMonitorMainWindow() {
     MonitorSettings.editor = DefaultEditor();
     MonitorSettings.alarmSound = kDefaultAlarmSound;
     MonitorSettings.reportingProgram = DefaultReportingProgram();
+    MonitorSettings.backgroundColour = -1;
+    MonitorSettings.foregroundColour = -1;
     MonitorMainWindow.SetProperty(KIT_PROP_X, 10);
     MonitorMainWindow.SetProperty(KIT_PROP_Y, 10);
     SetMainControlProperty(kAlarmSpin, KIT_PROP_SPIN_HIGH, 999);

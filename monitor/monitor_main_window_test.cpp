@@ -170,6 +170,26 @@ TEST_F(MainWindowTest, EnterOnTheListLaunchesOnlyWhileLaunchIsAvailable) {
     EXPECT_EQ(LaunchedProgram.load(), 0u);
 }
 
+TEST_F(MainWindowTest, EveryAcceleratorInBothCases) {
+    StartManual();
+    struct Key {
+        char letter;
+        bool online;  // the state it leaves
+    };
+    for (const Key& key : {Key{'n', true}, Key{'F', false}, Key{'N', true}, Key{'f', false}}) {
+        ASSERT_TRUE(kit::test::PressChar(MonitorMainWindow, 0, key.letter, kit::test::kCtrl)) << key.letter;
+        kit::test::ProcessEvents();
+        EXPECT_EQ(Online(), key.online) << key.letter;
+    }
+    // With the focus in the Alarm spin, Ctrl+V is the spin's own paste key;
+    // from the connection list it is the menu's.
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(MonitorMainWindow.Handle(), kConnectionList));
+    kit::test::ProcessEvents();
+    ASSERT_TRUE(kit::test::PressChar(MonitorMainWindow, 0, 'v', kit::test::kCtrl));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(ErrorBeeps(), 1);  // View without a connection
+}
+
 TEST_F(MainWindowTest, ViewWithoutAConnectionBeeps) {
     StartManual();
     ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuView));
