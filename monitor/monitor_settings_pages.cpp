@@ -291,7 +291,7 @@ void FindReportProgram() { FindInto(MonitorLogPage, kReportProgram, "Find Quorva
 void FindSoundFile() { FindInto(MonitorTimePage, kAlarmSound, "Find Multimedia File"); }
 
 void TestAlarmSound() {
-    MonitorSettings.alarmSound = Text(MonitorTimePage, kAlarmSound);
+    SetAlarmSound(Text(MonitorTimePage, kAlarmSound));
     GuiCreateThread(SoundAlarm, kAlarmStackBytes, GuiNullWindow());
 }
 
@@ -301,7 +301,7 @@ int ApplyMonitorProperties() {
 
     const long seconds = Get(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE);
     if (seconds > 0) SetMainControlProperty(monitor_ids::kTimer, KIT_PROP_TIMER_INTERVAL, seconds * 1000);
-    MonitorSettings.alarmSound = TextOr(MonitorTimePage, kAlarmSound, kDefaultAlarmSound);
+    SetAlarmSound(TextOr(MonitorTimePage, kAlarmSound, kDefaultAlarmSound));
     MonitorSettings.flags[FLAG_RESET_MONTHLY] = Get(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED) != 0 ? 1 : 0;
 
     MonitorSettings.logPath = TextOr(MonitorLogPage, kLogPath, ProfileDrive + ProfileDirectory);

@@ -34,6 +34,7 @@ ProgramStarter& InstalledStarter() {
 
 constexpr const char* kDefaultSoundLibrary = "libgstreamer-1.0.so.0";
 std::mutex soundLibraryMutex;
+std::mutex alarmSoundMutex;
 std::string& SoundLibraryName() {
     static std::string name = kDefaultSoundLibrary;
     return name;
@@ -251,9 +252,17 @@ short CentreY(long height) {
     return static_cast<short>(static_cast<short>(desktop) / 2 - static_cast<short>(height) / 2);
 }
 
+void SetAlarmSound(const String& sound) {
+    std::lock_guard lock(alarmSoundMutex);
+    MonitorSettings.alarmSound = sound;
+}
+
 void SoundAlarm() {
-    // The text may be replaced by the main thread meanwhile: one copy.
-    const String sound = MonitorSettings.alarmSound;
+    String sound;
+    {
+        std::lock_guard lock(alarmSoundMutex);
+        sound = MonitorSettings.alarmSound;
+    }
     if (sound == "<BEEP>") {
         for (int i = 0; i < ALARM_BEEP_COUNT; ++i) {
             DosBeep(ALARM_BEEP_HZ, ALARM_BEEP_MS);

@@ -69,6 +69,9 @@ short CentreY(long height);
 
 // Thread body: plays MonitorSettings' alarm sound.
 void SoundAlarm();
+// Replaces the alarm sound while alarm threads may be reading it (a text
+// copied while it is being replaced would be torn).
+void SetAlarmSound(const String& sound);
 // Plays a sound file through the sound library, loaded for this play only:
 // one error beep when the library is missing, two when it lacks a function,
 // three when the file cannot be played.
