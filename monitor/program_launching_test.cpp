@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "monitor/monitor_test_support.h"
 #include "monitor/program_launching.h"
 
@@ -174,6 +176,17 @@ TEST_F(LaunchTest, TheEndOfTheLaunchedProgramTakesTheMonitorOffline) {
     LaunchCommProgram();
     ASSERT_TRUE(WaitUntil([] { return LaunchedProgram == 0; }));
     EXPECT_FALSE(Online());
+}
+
+TEST_F(LaunchTest, TextModeProgramsRunInTheTerminal) {
+    const fs::path terminal = WriteScript("terminal.sh");
+    const fs::path program = dir_ / "bin" / "term";
+    std::ofstream(program) << "#!/bin/sh\n";
+    ::chmod(program.c_str(), 0755);
+    ::setenv("TERMINAL", terminal.c_str(), 1);
+    EXPECT_NE(StartProgram(program.string(), "/d COM2", (dir_ / "bin").string(), PROGRAM_OS2_FULLSCREEN), 0u);
+    ::unsetenv("TERMINAL");
+    EXPECT_EQ(ScriptOutput(), (dir_ / "bin").string() + "\n-e\n" + program.string() + "\n/d\nCOM2\n");
 }
 
 TEST_F(LaunchTest, MissingProgramsAreNotStarted) {
