@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -40,7 +42,19 @@ public:
         DosSleep(milliseconds < kTimerTickMs ? kTimerTickMs : milliseconds);
     }
 
-    void SetPriority(bool timeCritical) override { SetThreadNice(timeCritical ? -2 : 19); }
+    // Time-critical +2 is nice -2, idle time nice 19. Going back up from 19
+    // needs the privilege to raise priority; without it the thread keeps
+    // its normal priority throughout rather than staying low for good.
+    void SetPriority(bool timeCritical) override {
+        const auto self = static_cast<id_t>(::gettid());
+        if (timeCritical) {
+            SetThreadNice(-2);
+        } else {
+            errno = 0;
+            const int nice = ::getpriority(PRIO_PROCESS, self);
+            if (errno == 0 && nice < 0) SetThreadNice(19);
+        }
+    }
 
 private:
     // Read-only, no controlling terminal, never waiting for carrier.

@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <thread>
 
 #include "monitor/serial_port.h"
 
@@ -58,6 +61,28 @@ TEST(SerialPortTest, APseudoTerminalAnswersItsQueueAndAMissingDeviceDoesNotOpen)
     ::unsetenv("SENTREL_COM7");
     ::close(held);
     ::close(master);
+}
+
+// Priorities on a thread of its own: low only where it can come back.
+TEST(SerialPortTest, ThePriorityGoesDownOnlyWhereItCanComeBackUp) {
+    std::thread([] {
+        auto port = MakeLinuxSerialPort();
+        const auto self = static_cast<id_t>(::gettid());
+        port->SetPriority(true);
+        const int raised = ::getpriority(PRIO_PROCESS, self);
+        port->SetPriority(false);
+        const int lowered = ::getpriority(PRIO_PROCESS, self);
+        port->SetPriority(true);
+        const int again = ::getpriority(PRIO_PROCESS, self);
+        if (raised < 0) {  // privileged
+            EXPECT_EQ(raised, -2);
+            EXPECT_EQ(lowered, 19);
+            EXPECT_EQ(again, -2);
+        } else {
+            EXPECT_EQ(lowered, raised);
+            EXPECT_EQ(again, raised);
+        }
+    }).join();
 }
 
 }  // namespace
