@@ -220,7 +220,8 @@ TEST_F(SettingsTest, EverythingSavedReadsBackAtTheNextStart) {
 }
 
 TEST_F(SettingsTest, NoProfileOrADamagedOneKeepsTheDefaults) {
-    const std::string garbage("garbage\0\xff\x01 not a profile at all", 35);
+    static constexpr char kGarbage[] = "garbage\0\xff\x01 not a profile at all";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
     const std::string* contents[] = {nullptr, &garbage};
     for (const std::string* bytes : contents) {
         SCOPED_TRACE(bytes == nullptr ? "missing" : "garbage");
