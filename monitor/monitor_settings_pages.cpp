@@ -231,12 +231,13 @@ void RegisterMonitorSettingsResources() {
 }
 
 void InsertMonitorPages() {
-    if (pagesLoaded) return;
-    for (const PageEntry& entry : kPages) {
-        entry.page->Set(0, entry.id, "Dialog", entry.proc);
-        entry.page->Load(GuiNullWindow());
+    if (!pagesLoaded) {
+        for (const PageEntry& entry : kPages) {
+            entry.page->Set(0, entry.id, "Dialog", entry.proc);
+            entry.page->Load(GuiNullWindow());
+        }
+        pagesLoaded = true;
     }
-    pagesLoaded = true;
     std::uint32_t previous = 0;
     for (const PageEntry& entry : kPages) {
         const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
