@@ -178,6 +178,17 @@ TEST_F(PortMonitorTest, StoppingTheCarrierThreadKeepsTheCounters) {
     EXPECT_EQ(TrafficCounters.sendCps.load(), 224.0);
 }
 
+TEST_F(PortMonitorTest, TheLinuxPortWithoutADeviceStaysOfflineAndStopsWhenAsked) {
+    ::setenv("SENTREL_COM2", (dir_ / "no-such-tty").c_str(), 1);
+    SetActiveSerialPort(nullptr);
+    Start();
+    kit::test::ProcessEvents(20);
+    EXPECT_EQ(CloseMonitorMainWindow(), 1);
+    EXPECT_TRUE(CarrierThread.HasEnded());
+    EXPECT_FALSE(Online());
+    ::unsetenv("SENTREL_COM2");
+}
+
 // The queue monitor alone, on a script that stops it when it runs out.
 TEST(QueueMonitorTest, CountsRatesAndLowersItsPriorityAfterAQuietSpell) {
     auto port = std::make_shared<FakePort>();

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "kit/thread.h"
+#include "monitor/port_monitor.h"
 
 namespace {
 
@@ -38,8 +39,16 @@ public:
         return true;
     }
 
+    // In ticks, so that closing the window (CarrierStop) need not wait out a
+    // whole 1.5 s poll interval.
     void Sleep(unsigned milliseconds) override {
-        DosSleep(milliseconds < kTimerTickMs ? kTimerTickMs : milliseconds);
+        unsigned left = milliseconds < kTimerTickMs ? kTimerTickMs : milliseconds;
+        while (left > 0) {
+            const unsigned step = left < kTimerTickMs ? left : kTimerTickMs;
+            DosSleep(step);
+            left -= step;
+            if (CarrierStop != 0) return;
+        }
     }
 
     // Time-critical +2 is nice -2, idle time nice 19. Going back up from 19
