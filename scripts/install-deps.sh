@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth fonts-dejavu-core imagemagick x11-apps
+  xdg-utils
 )
 
 missing=()
