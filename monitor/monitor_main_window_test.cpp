@@ -132,8 +132,22 @@ TEST_F(MainWindowTest, ClosingWhileTheLaunchedProgramRunsBeepsAndStays) {
     EXPECT_EQ(MainControlProperty(kLaunchButton, KIT_PROP_ENABLED), 1);
     EXPECT_EQ(MainControlProperty(kMenuLaunch, KIT_PROP_ENABLED), 1);
     EXPECT_EQ(ConnectionTable.totalSeconds[0], 42);
+    EXPECT_FALSE(fs::exists(dir_ / "Sentrel.INI"));
     EXPECT_EQ(CloseMonitorMainWindow(), 1);
     EXPECT_EQ(ErrorBeeps(), 1);
+    EXPECT_TRUE(fs::exists(dir_ / "Sentrel.INI"));  // the profile is written on closing
+    // The next start reads it back.
+    MonitorMainWindow.Unload();
+    ClearConnectionTable();
+    Start();
+    _WINDOW list;
+    list.Set(MonitorMainWindow, kConnectionList);
+    EXPECT_EQ(list.GetProperty(KIT_PROP_ITEM_COUNT), 1);
+    EXPECT_EQ(list.GetItemText(0), String("Home"));
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 42);
+    EXPECT_EQ(ConnectionTable.logFile[0], String("home.log"));
+    EXPECT_EQ(MonitorSettings.flags[FLAG_CARRIER_DETECTION], 0);
+    EXPECT_TRUE(kit::test::FindControl(MonitorMainWindow, kOnlineButton).visible);
 }
 
 TEST_F(MainWindowTest, ClosingGoesOfflineFirstSoTheSessionIsCountedAndLogged) {
