@@ -97,6 +97,10 @@ TEST_F(PortMonitorTest, TheLightsFollowTheQueuesWhileOnline) {
     EXPECT_EQ(MainControlProperty(kSendLight, KIT_PROP_PICTURE_INDEX), 0);
     EXPECT_EQ(TrafficCounters.receiveCps.load(), 320.0);
     ASSERT_TRUE(WaitUntil([] { return TrafficCounters.receiveBytes >= 50; }));
+    if (const char* out = std::getenv("QV_SHOTS_DIR")) {
+        UpdateMonitorDisplay();
+        EXPECT_TRUE(kit::test::SavePicture(MonitorMainWindow, (fs::path(out) / "sentrel-online.png").c_str()));
+    }
     port_->carrier = false;
     ASSERT_TRUE(WaitForRearms(1));
     EXPECT_FALSE(Online());
