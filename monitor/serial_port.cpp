@@ -67,10 +67,16 @@ public:
 
 private:
     // Read-only, no controlling terminal, never waiting for carrier.
+    // The path is worked out once per thread and device, not at every poll.
     static int Open(const String& device) {
-        const String path = SerialDevicePath(device);
-        if (path.IsEmpty()) return -1;
-        return ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        thread_local String cachedDevice;
+        thread_local String cachedPath;
+        if (!(device == cachedDevice)) {
+            cachedDevice = device;
+            cachedPath = SerialDevicePath(device);
+        }
+        if (cachedPath.IsEmpty()) return -1;
+        return ::open(cachedPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
 };
 

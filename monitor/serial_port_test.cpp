@@ -55,9 +55,10 @@ TEST(SerialPortTest, APseudoTerminalAnswersItsQueueAndAMissingDeviceDoesNotOpen)
     EXPECT_TRUE(port->PollModemInput("COM7", status));
     EXPECT_TRUE(status == 0x5A || (status & ~DCD_ON) == 0);
 
-    ::setenv("SENTREL_COM7", "/nonexistent/tty", 1);
-    EXPECT_FALSE(port->PollModemInput("COM7", status));
-    EXPECT_FALSE(port->PollQueueCount("COM7", false, count));
+    ::setenv("SENTREL_COM8", "/nonexistent/tty", 1);
+    EXPECT_FALSE(port->PollModemInput("COM8", status));
+    EXPECT_FALSE(port->PollQueueCount("COM8", false, count));
+    ::unsetenv("SENTREL_COM8");
     ::unsetenv("SENTREL_COM7");
     ::close(held);
     ::close(master);
