@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/report_output_test_fixture.h"
+#include "kit/resources.h"
 
 namespace output_test {
 namespace {
@@ -350,6 +351,32 @@ TEST_F(ReportOutputTest, CopyPutsTheSelectedLinesOnTheClipboard) {
     EXPECT_TRUE(Click(MainWindow, ids::kCopyButton));
     ASSERT_EQ(hook_.Clipboard().size(), 3u);
     EXPECT_EQ(hook_.Clipboard()[2].Std(), expected);
+}
+
+// Lines selected one by one in any order, some taken off again, are copied
+// in list order.
+TEST_F(ReportOutputTest, CopyTakesTheSelectedLinesInListOrder) {
+    Start();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back("l" + std::to_string(i));
+    ShowLines(lines);
+    _WINDOW& list = ReportList(SummaryPage);
+    for (int line : {5, 3, 4, 10, 0, 1, 2, 11, 7, 6}) list.SelectItem(line, 1);
+    for (int line : {4, 0, 11, 9}) list.SelectItem(line, 0);
+    list.SelectItem(3, 1);  // already selected
+    EXPECT_EQ(SelectedLines(SummaryPage), (std::vector<int>{1, 2, 3, 5, 6, 7, 10}));
+    CopyReportSelection();
+    ASSERT_EQ(hook_.Clipboard().size(), 1u);
+    EXPECT_EQ(hook_.Clipboard()[0].Std(), "l1\r\nl2\r\nl3\r\nl5\r\nl6\r\nl7\r\nl10\r\n");
+
+    // A whole report selected line by line (as Select All does) copies whole.
+    lines.assign(static_cast<std::size_t>(kListBoxMaxItems), std::string(60, 'x'));
+    ShowLines(lines);
+    SelectAllLines();
+    hook_.Clear();
+    CopyReportSelection();
+    ASSERT_EQ(hook_.Clipboard().size(), 1u);
+    EXPECT_EQ(hook_.Clipboard()[0].Length(), kListBoxMaxItems * 62);
 }
 
 TEST_F(ReportOutputTest, CopyWithoutSelectionOrReportPageSaysWhy) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,8 +360,10 @@ public:
                 list_->setCurrentRow(index);
             else
                 item->setSelected(false);
-        } else {
-            item->setSelected(on != 0);
+        } else if (on == 0) {
+            item->setSelected(false);
+        } else if (!item->isSelected()) {
+            SelectJoined(index);
         }
     }
     int NextSelection(int after) const override {
@@ -371,6 +374,21 @@ public:
     }
 
 private:
+    // Qt keeps one selection range per row selected on its own, and every
+    // selection test walks them all, so a report selected line by line grew
+    // slower with each line. The row joins the ranges next to it instead.
+    void SelectJoined(int row) {
+        QItemSelectionModel* selection = list_->selectionModel();
+        int top = row;
+        int bottom = row;
+        for (const QItemSelectionRange& range : selection->selection()) {
+            if (range.bottom() == row - 1) top = range.top();
+            if (range.top() == row + 1) bottom = range.bottom();
+        }
+        const QAbstractItemModel* model = list_->model();
+        selection->select(QItemSelection(model->index(top, 0), model->index(bottom, 0)), QItemSelectionModel::Select);
+    }
+
     ListWidget* list_;
 };
 
