@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "app/shown_log_lines.h"
 #include "engine/report_format.h"
 #include "kit/files.h"
+#include "kit/resources.h"
 
 namespace {
 
@@ -61,6 +64,13 @@ void Retype(const _WINDOW& page, int id, const String& text) {
 
 class PropertiesPagesTest : public SettingsFixture {
 protected:
+    // The program started with no worker left running: a statistics read
+    // still going could start a reader that stops the Log page's lister
+    // (everyone who starts work sets StopFlag).
+    void Start() {
+        SettingsFixture::Start();
+        ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    }
     void Write(const char* name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out << bytes;
@@ -278,6 +288,7 @@ TEST_F(PropertiesPagesTest, TheLogPageListsTheTypedLogUnderTheRulerOnceItChanged
         TurnTo(LogContentsPage);
         ASSERT_TRUE(Listed(5));
         first = ListedLines();
+        EXPECT_EQ(Property(LogContentsPage, kLogContentsList, KIT_PROP_VISIBLE), 1);  // filled hidden, then shown
         Picture(SettingsNotebook, "properties-log.png");
         // A new name typed, not yet stored: the Log page lists it.
         TurnTo(LogFilePage);
@@ -363,6 +374,22 @@ TEST_F(PropertiesPagesTest, BinaryAndEndlessLinesAreListedCutAndClosingStopsAnEn
     EXPECT_EQ(lines[2].substr(0, 3), std::string("\x00\x01\x02", 3));
     EXPECT_EQ(lines[3], std::string(kShownLogLineBytes, 'x'));
     EXPECT_EQ(lines[4], "end");
+}
+
+TEST_F(PropertiesPagesTest, ALogLongerThanTheListFillsItAndTheListingEnds) {
+    Start();
+    std::string log;
+    for (int line = 1; line <= 40'000; ++line) log += "line " + std::to_string(line) + "\n";
+    Write("LONG.LOG", log);
+    ResetReportFormat();
+    ReportFormat.logfile = "LONG.LOG";
+    std::string last;
+    RunNotebook(1, [&] {
+        TurnTo(LogContentsPage);
+        ASSERT_TRUE(Listed(kListBoxMaxItems));
+        last = ListItem(kListBoxMaxItems - 1).Std();
+    });
+    EXPECT_EQ(last, "line 32766");  // the ruler is the first item
 }
 
 TEST_F(PropertiesPagesTest, FindButtonsOpenTheFileDialogsAndCancelChangesNothing) {
@@ -510,6 +537,15 @@ TEST(ShownLineReaderTest, StopGivesUpInsideAnEndlessLine) {
     EXPECT_FALSE(OpenShownLog(""));
     EXPECT_FALSE(OpenShownLog("/"));
     EXPECT_FALSE(OpenShownLog("/no/such/file"));
+    // A named pipe without a writer opens at once and reads as empty.
+    const std::string pipe = (std::filesystem::temp_directory_path() / ("qv-pipe-" + std::to_string(::getpid()))).string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    FileHandle fifo = OpenShownLog(pipe);
+    ASSERT_TRUE(fifo);
+    ShownLineReader empty(fifo.get(), [] { return false; });
+    EXPECT_FALSE(empty.Next(line));
+    fifo.reset();
+    std::filesystem::remove(pipe);
 }
 
 }  // namespace

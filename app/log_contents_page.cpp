@@ -33,6 +33,13 @@ void ListLogContentsAs(unsigned ticket) {
     _WINDOW list;
     list.Set(LogContentsPage, kLogContentsList);
     list.ClearItems();
+    // A shown list lays out all its items again after each one added, so it
+    // is filled hidden and shown again however the listing ends.
+    list.SetProperty(KIT_PROP_VISIBLE, 0L);
+    const struct ShowAgain {
+        _WINDOW& list;
+        ~ShowAgain() { list.SetProperty(KIT_PROP_VISIBLE, 1L); }
+    } showAgain{list};
     // A list that takes no more (full, or its page gone) ends the listing.
     if (list.InsertItem(String(ColumnRuler)) < 0) return;
     const auto stop = [ticket] { return StopFlag != 0 || ticket != newestLister; };

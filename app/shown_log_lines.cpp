@@ -1,6 +1,8 @@
 #include "app/shown_log_lines.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +15,19 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 
 FileHandle OpenShownLog(const String& name) {
     if (name.IsEmpty()) return FileHandle();
+    // Opened without waiting, so that a named pipe without a writer cannot
+    // hold the lister in its open; reads then wait as usual.
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return FileHandle();
     struct stat info {};
-    if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return FileHandle();
-    return FileHandle(std::fopen(name.c_str(), "rb"));
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
+        return FileHandle();
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) ::close(descriptor);
+    return FileHandle(file);
 }
 
 ShownLineReader::ShownLineReader(std::FILE* file, std::function<bool()> stop)
