@@ -249,8 +249,9 @@ protected:
             run.width = CreateReportFormatDialog.GetProperty(KIT_PROP_WIDTH);
             run.height = CreateReportFormatDialog.GetProperty(KIT_PROP_HEIGHT);
             // A picture of the dialog goes where QV_SHOTS_DIR names, when it does.
-            if (const char* out = std::getenv("QV_SHOTS_DIR"))
+            if (const char* out = std::getenv("QV_SHOTS_DIR")) {
                 EXPECT_TRUE(drv::GrabPng(CreateReportFormatDialog, (fs::path(out) / "create-report-format.png").string()));
+            }
             notebookWatch.start();
             act(run);
         });
