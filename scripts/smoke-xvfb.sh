@@ -39,6 +39,19 @@ if [ -x build/app/quorvant ]; then
   run_one quorvant "$demo" "$root/build/app/quorvant" || status=1
   rm -rf "$demo"
 fi
+if [ -x build/monitor/sentrel ]; then
+  # No modem here: COM2 is /dev/null, whose carrier cannot be read, so
+  # Sentrel stays offline.
+  monitor=$(mktemp -d)
+  run_one sentrel "$monitor" env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel" || status=1
+  rm -rf "$monitor"
+fi
+if [ -x build/install/quorvant-install ]; then
+  home=$(mktemp -d)
+  run_one quorvant-install "$root/build/install" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_DATA_HOME="$home/.local/share" "$root/build/install/quorvant-install" || status=1
+  rm -rf "$home"
+fi
 if [ -x build/kit/window/kit_gallery ]; then
   run_one kit_gallery "$root/build" "$root/build/kit/window/kit_gallery" || status=1
 fi
