@@ -134,13 +134,17 @@ inline void MessageScan::TryPlace(Search& search, std::size_t place, unsigned k)
     search.open &= ~(1u << k);
 }
 
-// Places at..at+width-1 whose bytes of buckets hold a pattern still open.
-inline void MessageScan::TryPlaces(Search& search, std::size_t at, unsigned places,
-                                   const unsigned char* buckets) const {
+// Places at.. whose bits are set in places: the patterns still open that
+// begin there with the place's two bytes, looked up again in the nibble
+// tables (reading back the step's vector of buckets stalls the processor).
+inline void MessageScan::TryPlaces(Search& search, std::size_t at, unsigned places) const {
     for (; places != 0; places &= places - 1) {
-        const unsigned offset = static_cast<unsigned>(__builtin_ctz(places));
-        for (unsigned b = buckets[offset] & search.open; b != 0; b &= b - 1)
-            TryPlace(search, at + offset, static_cast<unsigned>(__builtin_ctz(b)));
+        const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(places));
+        const auto first = static_cast<unsigned char>(search.s[place]);
+        const auto second = static_cast<unsigned char>(search.s[place + 1]);
+        unsigned buckets = firstLow_[first & 15] & firstHigh_[first >> 4] & secondLow_[second & 15] &
+                           secondHigh_[second >> 4] & search.open;
+        for (; buckets != 0; buckets &= buckets - 1) TryPlace(search, place, static_cast<unsigned>(__builtin_ctz(buckets)));
         if (search.open == 0) return;
     }
 }
@@ -174,9 +178,7 @@ __attribute__((target("ssse3"))) void MessageScan::FindByNibbles(Search& search)
         const unsigned places = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(open, _mm_setzero_si128())));
         const unsigned keep = (0xFFFFu << (i - at)) & 0xFFFFu;
         if ((places & keep) != 0) {
-            alignas(16) unsigned char buckets[kStep];
-            _mm_store_si128(reinterpret_cast<__m128i*>(buckets), open);
-            TryPlaces(search, at, places & keep, buckets);
+            TryPlaces(search, at, places & keep);
             if (search.open == 0) return;
         }
         if (at == last) break;
@@ -201,9 +203,7 @@ __attribute__((target("avx2"))) void MessageScan::FindByWideNibbles(Search& sear
             ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(open, _mm256_setzero_si256())));
         const unsigned keep = ~0u << (i - at);
         if ((places & keep) != 0) {
-            alignas(32) unsigned char buckets[kWideStep];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(buckets), open);
-            TryPlaces(search, at, places & keep, buckets);
+            TryPlaces(search, at, places & keep);
             if (search.open == 0) return;
         }
         if (at == last) break;

@@ -59,7 +59,7 @@ private:
     void FindByNibbles(Search& search) const;
     void FindByPairs(Search& search) const;
     void TryPlace(Search& search, std::size_t place, unsigned k) const;
-    void TryPlaces(Search& search, std::size_t at, unsigned places, const unsigned char* buckets) const;
+    void TryPlaces(Search& search, std::size_t at, unsigned places) const;
     void TryLastPlace(Search& search) const;
 
 };
