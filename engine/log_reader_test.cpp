@@ -393,8 +393,8 @@ TEST_F(LogReaderTest, RandomLogsReadAsTheStepsSay) {
         ReportFormat.ampmcorL = "22";
         const char* const rests[] = {"AM CONNECT Alpha", "PM CONNECT Alpha", "pm CONNECT Alpha", "CONNECT Alpha"};
         // Mostly in date order, running from April into July, in runs of
-        // blocks before the start, with undated, empty, caret and tab lines
-        // (undated lines lie on the first day of 2000, before the start).
+        // blocks before the start, with undated, empty, caret, tab and short
+        // lines (undated lines lie on the first day of 2000, before the start).
         std::vector<std::string> lines;
         const int count = 50 + pick(1200);
         int day = 115 + pick(20);  // days from 1 January 2001
@@ -416,6 +416,8 @@ TEST_F(LogReaderTest, RandomLogsReadAsTheStepsSay) {
                 line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()))), "\t");
             else if (kind < 11)
                 line.insert(0, "\t");
+            else if (kind < 13)
+                line.resize(static_cast<std::size_t>(pick(10)));  // ends inside the date
             lines.push_back(line);
         }
         const char* end = pick(2) == 0 ? "\r\n" : "\n";
