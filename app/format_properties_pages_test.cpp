@@ -3,7 +3,9 @@
 // report format holds once the notebook is closed.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QImage>
+#include <QScrollBar>
 
 #include <sys/stat.h>
 
@@ -374,6 +376,29 @@ TEST_F(PropertiesPagesTest, BinaryAndEndlessLinesAreListedCutAndClosingStopsAnEn
     EXPECT_EQ(lines[2].substr(0, 3), std::string("\x00\x01\x02", 3));
     EXPECT_EQ(lines[3], std::string(kShownLogLineBytes, 'x'));
     EXPECT_EQ(lines[4], "end");
+}
+
+TEST_F(PropertiesPagesTest, TheListScrollsSidewaysToTheEndOfItsWidestLine) {
+    Start();
+    Write("WIDE.LOG", std::string(300, 'w') + "\nshort\n");
+    ResetReportFormat();
+    ReportFormat.logfile = "WIDE.LOG";
+    int range = -1, rangeOfRulerOnly = -1;
+    RunNotebook(1, [&] {
+        TurnTo(LogContentsPage);
+        ASSERT_TRUE(Listed(3));
+        drv::PumpEvents(10);
+        auto* list = qobject_cast<QAbstractScrollArea*>(drv::WidgetOf(Control(LogContentsPage, kLogContentsList)));
+        ASSERT_NE(list, nullptr);
+        range = list->horizontalScrollBar()->maximum();
+        // Cleared, only the ruler: the range shrinks to it.
+        Control(LogContentsPage, kLogContentsList).ClearItems();
+        InsertColumnRuler();
+        drv::PumpEvents(10);
+        rangeOfRulerOnly = list->horizontalScrollBar()->maximum();
+    });
+    EXPECT_GT(range, 0);
+    EXPECT_LT(rangeOfRulerOnly, range);
 }
 
 TEST_F(PropertiesPagesTest, ALogLongerThanTheListFillsItAndTheListingEnds) {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QApplication>
+#include <QStyledItemDelegate>
 
 #include <map>
 #include <string>
@@ -267,6 +269,38 @@ protected:
 };
 using ComboWidget = EnterAwareWidget<QComboBox>;
 
+// With uniform item sizes Qt measures one row, the last, for every row, so
+// a wider row before it could not be scrolled to. Lists that scroll
+// sideways measure that row as wide as the longest text they were given.
+class WidestRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void Offer(const String& text) {
+        if (text.Length() > widestLength_) {
+            widestLength_ = text.Length();
+            widest_ = ToQt(text);
+        }
+    }
+    void Forget() {
+        widestLength_ = 0;
+        widest_.clear();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (widest_.isEmpty()) return size;
+        QStyleOptionViewItem widest = option;
+        initStyleOption(&widest, index);
+        widest.text = widest_;
+        const QWidget* widget = widest.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        return size.expandedTo(style->sizeFromContents(QStyle::CT_ItemViewItem, &widest, QSize(), widget));
+    }
+
+private:
+    int widestLength_ = 0;
+    QString widest_;
+};
+
 class ListBoxControl : public Control {
 public:
     explicit ListBoxControl(const ControlContext& c) : Control(c) {
@@ -281,6 +315,10 @@ public:
         list_->setHorizontalScrollBarPolicy((style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         list_->setUniformItemSizes(true);
         list_->setTextElideMode(Qt::ElideNone);
+        if (style & LS_HORZSCROLL) {
+            widest_ = new WidestRowDelegate(list_);
+            list_->setItemDelegate(widest_);
+        }
         SetWidget(list_);
         list_->onEnter = [this] {
             if (list_->currentRow() >= 0) Notify(LN_ENTER, Handle());
@@ -333,11 +371,13 @@ public:
         if (count >= kListBoxMaxItems) return -1;
         if (index < 0 || index > count) index = count;
         QSignalBlocker block(list_);
+        if (widest_ != nullptr) widest_->Offer(text);
         list_->insertItem(index, ToQt(text));
         return index;
     }
     void ClearItems() override {
         QSignalBlocker block(list_);
+        if (widest_ != nullptr) widest_->Forget();
         list_->clear();
     }
     void DeleteItem(int index) override {
@@ -346,7 +386,10 @@ public:
         delete list_->takeItem(index);  // takeItem hands the item to the caller
     }
     void SetItemText(int index, const String& text) override {
-        if (QListWidgetItem* item = list_->item(index)) item->setText(ToQt(text));
+        if (QListWidgetItem* item = list_->item(index)) {
+            if (widest_ != nullptr) widest_->Offer(text);
+            item->setText(ToQt(text));
+        }
     }
     String GetItemText(int index) const override {
         QListWidgetItem* item = list_->item(index);
@@ -390,6 +433,7 @@ private:
     }
 
     ListWidget* list_;
+    WidestRowDelegate* widest_ = nullptr;  // owned by list_
 };
 
 // Drop-down lists keep a closed-state text of their own (set "" to show
