@@ -4,6 +4,7 @@
 
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
+#include "app/dialog_placement.h"
 #include "app/frame_pattern.h"
 #include "app/report_pages.h"
 #include "app/resource_ids.h"
@@ -52,15 +53,6 @@ _WINDOW& ProgramList() {
     static _WINDOW list;
     list.Set(CreateReportFormatDialog, kProgramList);
     return list;
-}
-
-void CentreOverMainWindow() {
-    const long x = MainWindow.GetProperty(KIT_PROP_X) + MainWindow.GetProperty(KIT_PROP_WIDTH) / 2 -
-                   CreateReportFormatDialog.GetProperty(KIT_PROP_WIDTH) / 2;
-    const long y = MainWindow.GetProperty(KIT_PROP_Y) + MainWindow.GetProperty(KIT_PROP_HEIGHT) / 2 -
-                   CreateReportFormatDialog.GetProperty(KIT_PROP_HEIGHT) / 2;
-    CreateReportFormatDialog.SetProperty(KIT_PROP_X, x);
-    CreateReportFormatDialog.SetProperty(KIT_PROP_Y, y);
 }
 
 void OnCreateReportFormatCommand(int id) {
@@ -156,7 +148,7 @@ MRESULT CreateReportFormatDialogProc(HWND window, ULONG message, MPARAM mp1, MPA
             if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(CreateReportFormatDialog, KIT_MSG_RELAYOUT, 0, 0);
             break;
         case KIT_MSG_INIT_WINDOW:
-            CentreOverMainWindow();
+            CentreOverMainWindow(CreateReportFormatDialog);
             ListPredefinedFormats();
             return 0;
         case KIT_MSG_SELECT_HELP:

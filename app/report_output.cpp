@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/format_file_commands.h"
+#include "app/dialog_placement.h"
 #include "app/frame_pattern.h"
 #include "app/report_selection.h"
 #include "engine/window_objects.h"
@@ -97,20 +98,8 @@ constexpr int kErrorStyle = MB_MOVEABLE | MB_ERROR | MB_OK;        // 0x4040
 constexpr int kWarningStyle = MB_MOVEABLE | MB_WARNING | MB_OK;    // 0x4020
 constexpr int kYesNoStyle = MB_MOVEABLE | MB_QUERY | MB_YESNO;     // 0x4014
 
-short Half(long value) { return static_cast<short>(static_cast<short>(value) / 2); }
-
-void CentreOverMainWindow(_WINDOW& dialog) {
-    const short x = static_cast<short>(MainWindow.GetProperty(KIT_PROP_X));
-    const short y = static_cast<short>(MainWindow.GetProperty(KIT_PROP_Y));
-    const long width = dialog.GetProperty(KIT_PROP_WIDTH);
-    const long height = dialog.GetProperty(KIT_PROP_HEIGHT);
-    dialog.SetProperty(KIT_PROP_X, static_cast<long>(x + Half(MainWindow.GetProperty(KIT_PROP_WIDTH)) - Half(width)));
-    dialog.SetProperty(KIT_PROP_Y,
-                       static_cast<long>(y + Half(MainWindow.GetProperty(KIT_PROP_HEIGHT)) - Half(height)));
-}
-
 void InitPrintReportDialog() {
-    CentreOverMainWindow(PrintReportDialog);
+    CentreOverMainWindow(PrintReportDialog, CentreArithmetic::ShortInputs);
     SetControlProperty(PrintReportDialog, ids::kPrintAllText, KIT_PROP_CHECKED, 1);
     SetControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_HIGH, 99);
     SetControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_LOW, 1);

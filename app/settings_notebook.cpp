@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/cost_setup_pages.h"
+#include "app/dialog_placement.h"
 #include "app/format_properties_pages.h"
 #include "app/frame_pattern.h"
 #include "app/main_window.h"
@@ -35,20 +36,6 @@ const DialogResource kSettingsNotebookDialogs[] = {
     {kSettingsNotebookDialog, "", 8, 36, 313, 190, V, 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, "8.Helv",
      kSettingsNotebookControls, static_cast<int>(std::size(kSettingsNotebookControls))},
 };
-
-short Half(long value) { return static_cast<short>(static_cast<short>(value) / 2); }
-
-void CentreOverMainWindow() {
-    const short x = static_cast<short>(MainWindow.GetProperty(KIT_PROP_X));
-    const short y = static_cast<short>(MainWindow.GetProperty(KIT_PROP_Y));
-    const long mainWidth = MainWindow.GetProperty(KIT_PROP_WIDTH);
-    const long mainHeight = MainWindow.GetProperty(KIT_PROP_HEIGHT);
-    const long width = SettingsNotebook.GetProperty(KIT_PROP_WIDTH);
-    const long height = SettingsNotebook.GetProperty(KIT_PROP_HEIGHT);
-    SettingsNotebook.SetProperty(KIT_PROP_X, static_cast<long>(static_cast<short>(x + Half(mainWidth) - Half(width))));
-    SettingsNotebook.SetProperty(KIT_PROP_Y,
-                                 static_cast<long>(static_cast<short>(y + Half(mainHeight) - Half(height))));
-}
 
 }  // namespace
 
@@ -86,7 +73,7 @@ void InsertSettingsPages(const SettingsPage* pages, int count) {
 }
 
 void InitSettingsNotebook() {
-    CentreOverMainWindow();
+    CentreOverMainWindow(SettingsNotebook, CentreArithmetic::ShortThrough);
     switch (SettingsNotebookMode) {
         case 1:
             SettingsNotebook.SetProperty(KIT_PROP_TEXT, "Properties");
