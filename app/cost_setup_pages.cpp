@@ -212,35 +212,14 @@ void StopRunningReader() {
     reader.Wait();
 }
 
-// The frame procedure all five pages share; init and the handlers differ.
+// The five pages' WM_CONTROL notices are all answered 0.
 template <typename Init, typename Command, typename Notice>
 MRESULT CostPageProcedure(_WINDOW& page, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, Init init,
                           Command command, Notice notice) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&page);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(page.Module());
-        default: break;
-    }
-    if (page.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            command(SHORT1FROMMP(mp1));
-            return 0;
-        case WM_CONTROL:
-            notice(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(page, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            init();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return PageProcedure(page, window, message, mp1, mp2, init, command, [&](int id, int code, MPARAM) {
+        notice(id, code);
+        return true;
+    });
 }
 
 // A field read as a number and truncated to 16 bits, as a check state.

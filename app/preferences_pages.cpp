@@ -97,28 +97,12 @@ std::int16_t StoredChoice(const _WINDOW& page, int first, int firstValue, int co
     return static_cast<std::int16_t>(firstValue + count - 1);
 }
 
+void NoCommand(int) {}
+bool NoControl(int, int, MPARAM) { return false; }
+
 template <typename Init>
 MRESULT PreferencesPageProcedure(_WINDOW& page, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, Init init) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&page);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(page.Module());
-        default: break;
-    }
-    if (page.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND: return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(page, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            init();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return PageProcedure(page, window, message, mp1, mp2, init, NoCommand, NoControl);
 }
 
 struct PageEntry {

@@ -104,39 +104,6 @@ String StoredTime(int first) {
 
 String TrimmedText(const String& text) { return GuiStrLTrim(GuiStrRTrim(text)); }
 
-// The frame-procedure pattern of the pages: the kit's queries, default
-// processing until the object holds its window, WM_COMMAND answered 0 so
-// that no button closes a page.
-template <typename Init, typename Command, typename Control>
-MRESULT PageProcedure(_WINDOW& page, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, Init init,
-                      Command command, Control control) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&page);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(page.Module());
-        default: break;
-    }
-    if (page.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            command(SHORT1FROMMP(mp1));
-            return 0;
-        case WM_CONTROL:
-            if (control(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2)) return 0;
-            break;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(page, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            init();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-}
-
 void Nothing() {}
 void NoCommand(int) {}
 bool NoControl(int, int, MPARAM) { return false; }
