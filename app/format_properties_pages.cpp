@@ -446,15 +446,6 @@ void RegisterFormatPropertiesResources() {
     GuiRegisterDialogs(kPageDialogs, static_cast<int>(std::size(kPageDialogs)));
 }
 
-String DirectoryOfPath(const String& path) {
-    if (path.IsEmpty()) {
-        const String current = CurrentDirectory();
-        return current.Left(current.Length() - 1);  // without its final "/"
-    }
-    const String full = FullPath(path);
-    return PathDrive(full) + PathDirectory(full);
-}
-
 // ---- Frame procedures ----
 
 MRESULT LogFilePageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {

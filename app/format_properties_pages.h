@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/file_paths.h"
 #include "kit/string.h"
 #include "kit/window.h"
 
@@ -23,10 +24,6 @@ extern std::atomic<std::int16_t> LogChangedFlag;
 // tenth.
 inline constexpr std::string_view ColumnRuler =
     "....'....1....'....2....'....3....'....4....'....5....'....6....'....7....'....8";
-
-// The directory of path once fully qualified, without its final separator;
-// empty for a file in the root. An empty path gives the current directory.
-String DirectoryOfPath(const String& path);
 
 MRESULT LogFilePageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 MRESULT LogContentsPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);

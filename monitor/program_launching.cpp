@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/file_paths.h"
 #include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/test_hook.h"
@@ -230,11 +231,6 @@ String ProgramExecutable(const String& commandLine) {
 String ProgramParameters(const String& commandLine) {
     const int blank = commandLine.Find(' ');
     return blank < 0 ? String::Empty() : commandLine.Mid(blank + 1);
-}
-
-String DirectoryOfPath(const String& path) {
-    const String full = FullPath(path);
-    return PathDrive(full) + PathDirectory(full);
 }
 
 String FileDialogMask(const String& path) {

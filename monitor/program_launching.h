@@ -58,9 +58,6 @@ void ViewConnectionLog(const String& logFileText);
 String ProgramExecutable(const String& commandLine);
 String ProgramParameters(const String& commandLine);
 
-// The directory of a path qualified against the current directory, without
-// its final "/" ("/logs/comm.log" -> "/logs", "/comm.log" -> "").
-String DirectoryOfPath(const String& path);
 // First text of a file dialog for a field's path: its directory + "/*.*",
 // the profile's drive + "/*.*" when the path holds no separator.
 String FileDialogMask(const String& path);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/file_paths.h"
 #include "monitor/monitor_test_support.h"
 #include "monitor/program_launching.h"
 
