@@ -61,18 +61,7 @@ namespace {
 
 const fs::path kSource = QV_SOURCE_DIR;
 
-// Serves the GUI thread until done() holds; false when it never does
-// (given up after a minute, a safeguard only).
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::yield();
-    }
-    return true;
-}
+using kit::test::WaitUntil;
 
 String FieldText(int id) {
     _WINDOW field;
@@ -152,15 +141,7 @@ protected:
 
     // What main does up to its message loop; waits for the list's first run.
     void Start(const char* argument = nullptr) {
-        char program[] = "quorvant";
-        char first[256] = {};
-        char* argv[] = {program, first, nullptr};
-        int argc = 1;
-        if (argument != nullptr) {
-            std::snprintf(first, sizeof first, "%s", argument);
-            argc = 2;
-        }
-        GuiSaveCmdLine(argc, argv);
+        kit::test::SaveCommandLine("quorvant", argument);
         MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
         ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
         ASSERT_TRUE(WaitUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; }));

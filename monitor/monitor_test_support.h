@@ -125,18 +125,7 @@ struct TestClock {
     void Advance(int seconds) { now = now.load() + seconds / 86400.0; }
 };
 
-// Serves the GUI thread until done() holds; false after a minute (a
-// safeguard only).
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::yield();
-    }
-    return true;
-}
+using kit::test::WaitUntil;
 
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -184,15 +173,7 @@ protected:
 
     // What main does up to its message loop, with the given argument.
     void Start(const char* argument = nullptr) {
-        char program[] = "sentrel";
-        char first[256] = {};
-        char* argv[] = {program, first, nullptr};
-        int argc = 1;
-        if (argument != nullptr) {
-            std::snprintf(first, sizeof first, "%s", argument);
-            argc = 2;
-        }
-        GuiSaveCmdLine(argc, argv);
+        kit::test::SaveCommandLine("sentrel", argument);
         MonitorMainWindow.Set(0, monitor_ids::kMainWindow, "Frame", MonitorMainWindowProc);
         ASSERT_NE(MonitorMainWindow.Load(GuiDesktopWindow()), 0);
         kit::test::ProcessEvents();

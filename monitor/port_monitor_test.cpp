@@ -18,23 +18,15 @@ TEST_F(PortMonitorTest, ThePortFromTheCommandLine) {
     };
     for (const ArgumentCase& c : cases) {
         MonitorSettings.flags[FLAG_COM_PORT] = 9;
-        char program[] = "sentrel";
-        char argument[64];
-        std::snprintf(argument, sizeof argument, "%s", c.argument);
-        char* argv[] = {program, argument, nullptr};
-        GuiSaveCmdLine(2, argv);
+        kit::test::SaveCommandLine("sentrel", c.argument);
         PortFromCommandLine();
         EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], c.port) << c.argument;
     }
     MonitorSettings.flags[FLAG_COM_PORT] = 9;
-    char program[] = "sentrel";
-    char other[] = "/quiet";
-    char* withOther[] = {program, other, nullptr};
-    GuiSaveCmdLine(2, withOther);
+    kit::test::SaveCommandLine("sentrel", "/quiet");
     PortFromCommandLine();
     EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 9);
-    char* none[] = {program, nullptr};
-    GuiSaveCmdLine(1, none);
+    kit::test::SaveCommandLine("sentrel");
     PortFromCommandLine();
     EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 9);
 }

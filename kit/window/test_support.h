@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "kit/app.h"
 #include "kit/window.h"
 
@@ -35,6 +39,28 @@ template <typename Predicate>
 inline bool ProcessEventsUntil(Predicate done, int rounds = 100000) {
     for (int i = 0; i < rounds && !done(); ++i) QApplication::processEvents(QEventLoop::AllEvents);
     return done();
+}
+
+// Serves the GUI thread until done() holds, for work of other threads that
+// posts back to it; false after a minute (a safeguard only).
+template <typename Predicate>
+bool WaitUntil(Predicate done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        QApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Saves the command line main is given: the program's name and, unless
+// null, one argument.
+inline void SaveCommandLine(const char* program, const char* argument = nullptr) {
+    std::string name = program;
+    std::string first = argument != nullptr ? argument : "";
+    char* argv[] = {name.data(), first.data(), nullptr};
+    GuiSaveCmdLine(argument != nullptr ? 2 : 1, argv);
 }
 
 // The Qt widget of a loaded window or control (GUI thread).
