@@ -367,30 +367,16 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT ProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&ProductInfoDialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(ProductInfoDialog.Module());
-        default: break;
-    }
-    if (ProductInfoDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            if (SHORT1FROMMP(mp1) == 1) ProductInfoDialog.Dismiss(1);
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(ProductInfoDialog, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW: {
-            const long width = ProductInfoDialog.GetProperty(KIT_PROP_WIDTH);
-            const long height = ProductInfoDialog.GetProperty(KIT_PROP_HEIGHT);
-            ProductInfoDialog.SetProperty(KIT_PROP_X, GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH) / 2 - width / 2);
-            ProductInfoDialog.SetProperty(KIT_PROP_Y, GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT) / 2 - height / 2);
-            return 0;
-        }
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    const auto init = [] {
+        const long width = ProductInfoDialog.GetProperty(KIT_PROP_WIDTH);
+        const long height = ProductInfoDialog.GetProperty(KIT_PROP_HEIGHT);
+        ProductInfoDialog.SetProperty(KIT_PROP_X, GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH) / 2 - width / 2);
+        ProductInfoDialog.SetProperty(KIT_PROP_Y, GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT) / 2 - height / 2);
+    };
+    return FrameProcedure(ProductInfoDialog, window, message, mp1, mp2, init,
+                          [](ULONG kind, MPARAM first, MPARAM) -> std::optional<MRESULT> {
+                              if (kind != WM_COMMAND) return std::nullopt;
+                              if (SHORT1FROMMP(first) == 1) ProductInfoDialog.Dismiss(1);
+                              return 0;
+                          });
 }

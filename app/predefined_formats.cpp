@@ -128,33 +128,21 @@ void CreateFormatFromPredefined() {
 }
 
 MRESULT CreateReportFormatDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&CreateReportFormatDialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(CreateReportFormatDialog.Module());
-        default: break;
-    }
-    if (CreateReportFormatDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            OnCreateReportFormatCommand(SHORT1FROMMP(mp1));
-            return 0;
-        case WM_CONTROL:
-            if (SHORT1FROMMP(mp1) == kProgramList && SHORT2FROMMP(mp1) == LN_ENTER) {
-                CreateFormatFromPredefined();
-                return 0;
-            }
-            break;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(CreateReportFormatDialog, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            CentreOverMainWindow(CreateReportFormatDialog);
-            ListPredefinedFormats();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    const auto init = [] {
+        CentreOverMainWindow(CreateReportFormatDialog);
+        ListPredefinedFormats();
+    };
+    return FrameProcedure(CreateReportFormatDialog, window, message, mp1, mp2, init,
+                          [](ULONG kind, MPARAM first, MPARAM) -> std::optional<MRESULT> {
+                              if (kind == WM_COMMAND) {
+                                  OnCreateReportFormatCommand(SHORT1FROMMP(first));
+                                  return 0;
+                              }
+                              if (kind == WM_CONTROL && SHORT1FROMMP(first) == kProgramList &&
+                                  SHORT2FROMMP(first) == LN_ENTER) {
+                                  CreateFormatFromPredefined();
+                                  return 0;
+                              }
+                              return std::nullopt;
+                          });
 }

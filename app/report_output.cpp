@@ -315,67 +315,38 @@ void CopyReportSelection() {
 }
 
 MRESULT PrintReportDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&PrintReportDialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(PrintReportDialog.Module());
-        default: break;
-    }
-    if (PrintReportDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case 1: PrintReportText(); break;
-                case 2: PrintReportDialog.Dismiss(1); break;
-                default: break;
-            }
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(PrintReportDialog, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            InitPrintReportDialog();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return FrameProcedure(PrintReportDialog, window, message, mp1, mp2, InitPrintReportDialog,
+                          [](ULONG kind, MPARAM first, MPARAM) -> std::optional<MRESULT> {
+                              if (kind != WM_COMMAND) return std::nullopt;
+                              switch (SHORT1FROMMP(first)) {
+                                  case 1: PrintReportText(); break;
+                                  case 2: PrintReportDialog.Dismiss(1); break;
+                                  default: break;
+                              }
+                              return 0;
+                          });
 }
 
 MRESULT FindTextDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&FindTextDialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(FindTextDialog.Module());
-        default: break;
-    }
-    if (FindTextDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case 1: StartFind(); break;
-                case 2:
-                    FindTextDialog.Dismiss(1);
-                    FindDialogOpen = 0;
-                    break;
-                case ids::kFindNextButton: FindNextInReport(); break;
-                default: break;
-            }
-            return 0;
-        case WM_CLOSE:
-            FindDialogOpen = 0;
-            FindTextDialog.Dismiss(0);
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(FindTextDialog, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            InitFindTextDialog();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return FrameProcedure(FindTextDialog, window, message, mp1, mp2, InitFindTextDialog,
+                          [](ULONG kind, MPARAM first, MPARAM) -> std::optional<MRESULT> {
+                              switch (kind) {
+                                  case WM_COMMAND:
+                                      switch (SHORT1FROMMP(first)) {
+                                          case 1: StartFind(); break;
+                                          case 2:
+                                              FindTextDialog.Dismiss(1);
+                                              FindDialogOpen = 0;
+                                              break;
+                                          case ids::kFindNextButton: FindNextInReport(); break;
+                                          default: break;
+                                      }
+                                      return 0;
+                                  case WM_CLOSE:
+                                      FindDialogOpen = 0;
+                                      FindTextDialog.Dismiss(0);
+                                      return 0;
+                                  default: return std::nullopt;
+                              }
+                          });
 }

@@ -132,33 +132,21 @@ short ApplySettingsNotebook() {
 }
 
 MRESULT SettingsNotebookProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&SettingsNotebook);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(SettingsNotebook.Module());
-        default: break;
-    }
-    if (SettingsNotebook.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case WM_CLOSE:
-            if (ApplySettingsNotebook() != 0) SettingsNotebook.Dismiss(0);
-            return 0;
-        case WM_CONTROL:
-            if (SHORT1FROMMP(mp1) == kSettingsNotebookControl && SHORT2FROMMP(mp1) == BKN_PAGESELECTED)
-                OnSettingsPageSelected(PageSelectionOf(mp2).newPage);
-            return 0;
-        case WM_COMMAND:
-            // No button closes the notebook, Enter and Esc included.
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(SettingsNotebook, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_INIT_WINDOW:
-            InitSettingsNotebook();
-            return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return FrameProcedure(SettingsNotebook, window, message, mp1, mp2, InitSettingsNotebook,
+                          [](ULONG kind, MPARAM first, MPARAM second) -> std::optional<MRESULT> {
+                              switch (kind) {
+                                  case WM_CLOSE:
+                                      if (ApplySettingsNotebook() != 0) SettingsNotebook.Dismiss(0);
+                                      return 0;
+                                  case WM_CONTROL:
+                                      if (SHORT1FROMMP(first) == kSettingsNotebookControl &&
+                                          SHORT2FROMMP(first) == BKN_PAGESELECTED)
+                                          OnSettingsPageSelected(PageSelectionOf(second).newPage);
+                                      return 0;
+                                  case WM_COMMAND:
+                                      // No button closes the notebook, Enter and Esc included.
+                                      return 0;
+                                  default: return std::nullopt;
+                              }
+                          });
 }
