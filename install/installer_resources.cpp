@@ -3,25 +3,23 @@
 #include <iterator>
 
 #include "kit/app.h"
+#include "kit/control_styles.h"
 #include "kit/image.h"
 #include "kit/resources.h"
 
 namespace {
 
 using namespace install_ids;
+using namespace kit::styles;
 
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kTitle = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | V;
 constexpr unsigned long kIcon = 0UL | SS_ICON | V;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
+constexpr unsigned long kPlainGroupBox = 0UL | SS_GROUPBOX | V;
 constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | V;
 
 const ControlResource kInstallerControls[] = {
-    {WC_STATIC, kFrame, "", 4, 66, 232, 80, kGroupBox},
+    {WC_STATIC, kFrame, "", 4, 66, 232, 80, kPlainGroupBox},
     {WC_STATIC, kQuorvantIcon, "#1002", 12, 122, 22, 20, kIcon},
     {WC_STATIC, kQuorvantName, "Quorvant", 38, 126, 72, 12, kTitle, "12.Helv Bold"},
     {WC_STATIC, kSentrelIcon, "#1003", 124, 122, 22, 20, kIcon},

@@ -5,6 +5,7 @@
 
 #include "engine/log_fields.h"
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/date.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
@@ -18,28 +19,26 @@ using namespace setup_ids;
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kLabel = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 
 const ControlResource kSetupControls[] = {
-    {WC_STATIC, kNameLabel, "Connection ~name", 6, 106, 100, 8, kLabel},
+    {WC_STATIC, kNameLabel, "Connection ~name", 6, 106, 100, 8, kText},
     {WC_ENTRYFIELD, kName, "", 112, 106, 128, 8, kEntry},
-    {WC_STATIC, kLogFileLabel, "Connection ~log file", 6, 92, 100, 8, kLabel},
+    {WC_STATIC, kLogFileLabel, "Connection ~log file", 6, 92, 100, 8, kText},
     {WC_ENTRYFIELD, kLogFile, "", 112, 92, 90, 8, kEntry},
     {WC_BUTTON, kView, "~View", 206, 90, 36, 12, kButton},
-    {WC_STATIC, kProgramLabel, "Communication ~program", 6, 76, 100, 8, kLabel},
+    {WC_STATIC, kProgramLabel, "Communication ~program", 6, 76, 100, 8, kText},
     {WC_ENTRYFIELD, kProgram, "", 112, 76, 128, 8, kEntry},
-    {WC_STATIC, kProgramTypeLabel, "Program ~type", 6, 62, 100, 8, kLabel},
+    {WC_STATIC, kProgramTypeLabel, "Program ~type", 6, 62, 100, 8, kText},
     {WC_COMBOBOX, kProgramType, "", 112, 14, 90, 56, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
     {WC_BUTTON, kFind, "~Find...", 206, 60, 36, 12, kButton},
-    {WC_STATIC, kTotalLabel, "Total ~online time (hhh:mm:ss)", 6, 44, 120, 8, kLabel},
+    {WC_STATIC, kTotalLabel, "Total ~online time (hhh:mm:ss)", 6, 44, 120, 8, kText},
     {WC_SPINBUTTON_KIT, kHours, "", 130, 43, 38, 10, kSpin, nullptr, -1, -1, "0 999"},
     {WC_SPINBUTTON_KIT, kMinutes, "", 172, 43, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
     {WC_SPINBUTTON_KIT, kSeconds, "", 208, 43, 32, 10, kSpin, nullptr, -1, -1, "0 59"},
-    {WC_STATIC, kResetDayLabel, "Reset da~y", 6, 28, 100, 8, kLabel},
+    {WC_STATIC, kResetDayLabel, "Reset da~y", 6, 28, 100, 8, kText},
     {WC_SPINBUTTON_KIT, kResetDay, "", 130, 27, 32, 10, kSpin, nullptr, -1, -1, "1 28"},
     {WC_BUTTON, kReset, "~Reset", 172, 26, 40, 12, kButton},
     {WC_BUTTON, kAdd, "~Add", 6, 6, 42, 14, kButton | WS_GROUP},

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/image.h"
 #include "kit/resources.h"
 #include "monitor/connection_setup.h"
@@ -12,11 +13,10 @@
 namespace {
 
 using namespace monitor_ids;
+using namespace kit::styles;
 
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kRightText = 0UL | SS_TEXT | DT_RIGHT | DT_VCENTER | V;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
 
 // ---- Main window (3000) ----
 const ControlResource kMainControls[] = {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
 #include "monitor/connection_session.h"
@@ -17,16 +18,10 @@ using namespace settings_ids;
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kLabel = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kCentred = 0UL | SS_TEXT | DT_CENTER | DT_VCENTER | V;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
-constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 
 const ControlResource kNotebookControls[] = {
     {WC_NOTEBOOK_KIT, kNotebook, "", 4, 4, 252, 150,
@@ -47,23 +42,23 @@ const ControlResource kWindowPageControls[] = {
 };
 
 const ControlResource kTimePageControls[] = {
-    {WC_STATIC, kUpdateLabel, "~Update time every", 10, 96, 80, 10, kLabel},
+    {WC_STATIC, kUpdateLabel, "~Update time every", 10, 96, 80, 10, kText},
     {WC_SPINBUTTON_KIT, kUpdateSeconds, "", 92, 96, 32, 10, kSpin, nullptr, -1, -1, "1 60"},
-    {WC_STATIC, kSecondsLabel, "seconds", 128, 96, 50, 10, kLabel},
+    {WC_STATIC, kSecondsLabel, "seconds", 128, 96, 50, 10, kText},
     {WC_BUTTON, kResetMonthly, "~Reset total times monthly", 10, 78, 160, 10, kCheck | WS_GROUP},
-    {WC_STATIC, kAlarmLabel, "~Alarm", 10, 58, 40, 10, kLabel},
+    {WC_STATIC, kAlarmLabel, "~Alarm", 10, 58, 40, 10, kText},
     {WC_ENTRYFIELD, kAlarmSound, "", 52, 58, 110, 8, kEntry},
     {WC_BUTTON, kFindSound, "Find", 168, 56, 30, 12, kButton | WS_GROUP},
     {WC_BUTTON, kTestSound, "Test", 202, 56, 30, 12, kButton},
 };
 
 const ControlResource kLogPageControls[] = {
-    {WC_STATIC, kLogPathLabel, "~Log path", 10, 96, 40, 10, kLabel},
+    {WC_STATIC, kLogPathLabel, "~Log path", 10, 96, 40, 10, kText},
     {WC_ENTRYFIELD, kLogPath, "", 52, 96, 146, 8, kEntry},
-    {WC_STATIC, kEditorLabel, "~Editor", 10, 76, 40, 10, kLabel},
+    {WC_STATIC, kEditorLabel, "~Editor", 10, 76, 40, 10, kText},
     {WC_ENTRYFIELD, kEditor, "", 52, 76, 110, 8, kEntry},
     {WC_BUTTON, kFindEditor, "Find", 168, 74, 30, 12, kButton | WS_GROUP},
-    {WC_STATIC, kReportLabel, "~Quorvant", 10, 56, 40, 10, kLabel},
+    {WC_STATIC, kReportLabel, "~Quorvant", 10, 56, 40, 10, kText},
     {WC_ENTRYFIELD, kReportProgram, "", 52, 56, 110, 8, kEntry},
     {WC_BUTTON, kFindReport, "Find", 168, 54, 30, 12, kButton | WS_GROUP},
 };
@@ -72,7 +67,7 @@ const ControlResource kPortPageControls[] = {
     {WC_STATIC, kCarrierGroup, "Carrier detection", 10, 56, 100, 50, kGroupBox},
     {WC_BUTTON, kCarrierDisable, "~Disable", 18, 80, 80, 10, kFirstRadio},
     {WC_BUTTON, kCarrierEnable, "~Enable", 18, 66, 80, 10, kRadio},
-    {WC_STATIC, kPortLabel, "COM ~port", 124, 80, 44, 10, kLabel},
+    {WC_STATIC, kPortLabel, "COM ~port", 124, 80, 44, 10, kText},
     {WC_SPINBUTTON_KIT, kComPort, "", 170, 80, 28, 10, kSpin, nullptr, -1, -1, "1 4"},
 };
 
