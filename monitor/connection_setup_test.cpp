@@ -32,21 +32,9 @@ bool Showing(const _WINDOW& dialog) {
     return dialog.IsLoaded() && widget != nullptr && widget->isVisible();
 }
 
-long Get(int id, int property) {
-    _WINDOW control;
-    control.Set(ConnectionSetupDialog, id);
-    return control.GetProperty(property);
-}
-void Put(int id, int property, long value) {
-    _WINDOW control;
-    control.Set(ConnectionSetupDialog, id);
-    control.SetProperty(property, value);
-}
-String FieldText(int id) {
-    _WINDOW control;
-    control.Set(ConnectionSetupDialog, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
+long Get(int id, int property) { return ControlProperty(ConnectionSetupDialog, id, property); }
+void Put(int id, int property, long value) { SetControlProperty(ConnectionSetupDialog, id, property, value); }
+String FieldText(int id) { return ControlText(ConnectionSetupDialog, id); }
 int ListCount() { return static_cast<int>(MainControlProperty(monitor_ids::kConnectionList, KIT_PROP_ITEM_COUNT)); }
 String ListItem(int i) {
     _WINDOW list;

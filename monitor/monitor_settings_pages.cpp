@@ -128,28 +128,8 @@ const PageEntry kPages[] = {
 
 bool pagesLoaded = false;
 
-long Get(const _WINDOW& page, int id, int property) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetProperty(property);
-}
-void Put(const _WINDOW& page, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(property, value);
-}
-String Text(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
-void PutText(const _WINDOW& page, int id, const String& text) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(KIT_PROP_TEXT, text);
-}
 String TextOr(const _WINDOW& page, int id, const String& otherwise) {
-    const String text = Text(page, id);
+    const String text = ControlText(page, id);
     return text.IsEmpty() ? otherwise : text;
 }
 
@@ -166,8 +146,9 @@ bool SizeChanged(MPARAM mp1) {
 
 // The file dialog of a Find button: a chosen file replaces the field.
 void FindInto(const _WINDOW& page, int field, const char* title) {
-    const String chosen = FileDialog(page, title, FileDialogMask(Text(page, field)), FDS_OPEN_DIALOG | FDS_CENTER);
-    if (!chosen.IsEmpty()) PutText(page, field, chosen);
+    const String chosen =
+        FileDialog(page, title, FileDialogMask(ControlText(page, field)), FDS_OPEN_DIALOG | FDS_CENTER);
+    if (!chosen.IsEmpty()) SetControlText(page, field, chosen);
 }
 
 // The frame pattern every dialog and page of this file shares; null when
@@ -256,30 +237,31 @@ void RemoveMonitorPages() {
 
 void InitMonitorWindowPage() {
     for (const TitleBox& box : kWindowBoxes)
-        Put(MonitorWindowPage, box.id, KIT_PROP_CHECKED, MonitorSettings.flags[box.flag] != 0 ? 1 : 0);
+        SetControlProperty(MonitorWindowPage, box.id, KIT_PROP_CHECKED, MonitorSettings.flags[box.flag] != 0 ? 1 : 0);
 }
 
 void InitMonitorTimePage() {
-    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_LOW, 1);
-    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_HIGH, 60);
-    Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE,
+    SetControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_LOW, 1);
+    SetControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_HIGH, 60);
+    SetControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE,
         MainControlProperty(monitor_ids::kTimer, KIT_PROP_TIMER_INTERVAL) / 1000);
-    PutText(MonitorTimePage, kAlarmSound, MonitorSettings.alarmSound);
-    Put(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED, MonitorSettings.flags[FLAG_RESET_MONTHLY] != 0 ? 1 : 0);
+    SetControlText(MonitorTimePage, kAlarmSound, MonitorSettings.alarmSound);
+    SetControlProperty(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED,
+                       MonitorSettings.flags[FLAG_RESET_MONTHLY] != 0 ? 1 : 0);
 }
 
 void InitMonitorLogPage() {
-    PutText(MonitorLogPage, kLogPath, MonitorSettings.logPath);
-    PutText(MonitorLogPage, kEditor, MonitorSettings.editor);
-    PutText(MonitorLogPage, kReportProgram, MonitorSettings.reportingProgram);
+    SetControlText(MonitorLogPage, kLogPath, MonitorSettings.logPath);
+    SetControlText(MonitorLogPage, kEditor, MonitorSettings.editor);
+    SetControlText(MonitorLogPage, kReportProgram, MonitorSettings.reportingProgram);
 }
 
 void InitMonitorPortPage() {
-    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_LOW, 1);
-    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH, 4);
+    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_LOW, 1);
+    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH, 4);
     const bool on = MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0;
-    Put(MonitorPortPage, on ? kCarrierEnable : kCarrierDisable, KIT_PROP_CHECKED, 1);
-    Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, MonitorSettings.flags[FLAG_COM_PORT]);
+    SetControlProperty(MonitorPortPage, on ? kCarrierEnable : kCarrierDisable, KIT_PROP_CHECKED, 1);
+    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, MonitorSettings.flags[FLAG_COM_PORT]);
 }
 
 void FindEditorProgram() { FindInto(MonitorLogPage, kEditor, "Find Editor"); }
@@ -287,26 +269,27 @@ void FindReportProgram() { FindInto(MonitorLogPage, kReportProgram, "Find Quorva
 void FindSoundFile() { FindInto(MonitorTimePage, kAlarmSound, "Find Multimedia File"); }
 
 void TestAlarmSound() {
-    SetAlarmSound(Text(MonitorTimePage, kAlarmSound));
+    SetAlarmSound(ControlText(MonitorTimePage, kAlarmSound));
     GuiCreateThread(SoundAlarm, kAlarmStackBytes, GuiNullWindow());
 }
 
 int ApplyMonitorProperties() {
     for (const TitleBox& box : kWindowBoxes)
-        MonitorSettings.flags[box.flag] = Get(MonitorWindowPage, box.id, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+        MonitorSettings.flags[box.flag] = ControlProperty(MonitorWindowPage, box.id, KIT_PROP_CHECKED) != 0 ? 1 : 0;
 
-    const long seconds = Get(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE);
+    const long seconds = ControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE);
     if (seconds > 0) SetMainControlProperty(monitor_ids::kTimer, KIT_PROP_TIMER_INTERVAL, seconds * 1000);
     SetAlarmSound(TextOr(MonitorTimePage, kAlarmSound, kDefaultAlarmSound));
-    MonitorSettings.flags[FLAG_RESET_MONTHLY] = Get(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+    MonitorSettings.flags[FLAG_RESET_MONTHLY] =
+        ControlProperty(MonitorTimePage, kResetMonthly, KIT_PROP_CHECKED) != 0 ? 1 : 0;
 
     MonitorSettings.logPath = TextOr(MonitorLogPage, kLogPath, ProfileDrive + ProfileDirectory);
     MonitorSettings.editor = TextOr(MonitorLogPage, kEditor, DefaultEditor());
     MonitorSettings.reportingProgram = TextOr(MonitorLogPage, kReportProgram, DefaultReportingProgram());
 
     if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
-    ApplyCarrierMode(Get(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
-    const long port = Get(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
+    ApplyCarrierMode(ControlProperty(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
+    const long port = ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
     if (port > 0) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
     if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
 
@@ -322,7 +305,8 @@ MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MP
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
-            MonitorPropertiesNotebook.SetProperty(KIT_PROP_X, CentreX(MonitorPropertiesNotebook.GetProperty(KIT_PROP_WIDTH)));
+            MonitorPropertiesNotebook.SetProperty(KIT_PROP_X,
+                                                  CentreX(MonitorPropertiesNotebook.GetProperty(KIT_PROP_WIDTH)));
             MonitorPropertiesNotebook.SetProperty(KIT_PROP_Y,
                                                   CentreY(MonitorPropertiesNotebook.GetProperty(KIT_PROP_HEIGHT)));
             InsertMonitorPages();
@@ -365,7 +349,8 @@ MRESULT MonitorProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPA
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
-            MonitorProductInfoDialog.SetProperty(KIT_PROP_X, CentreX(MonitorProductInfoDialog.GetProperty(KIT_PROP_WIDTH)));
+            MonitorProductInfoDialog.SetProperty(KIT_PROP_X,
+                                                 CentreX(MonitorProductInfoDialog.GetProperty(KIT_PROP_WIDTH)));
             MonitorProductInfoDialog.SetProperty(KIT_PROP_Y,
                                                  CentreY(MonitorProductInfoDialog.GetProperty(KIT_PROP_HEIGHT)));
             return 0;

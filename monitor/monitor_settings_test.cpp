@@ -33,26 +33,6 @@ void WhenShown(const _WINDOW& dialog, std::shared_ptr<std::function<void()>> act
     });
 }
 
-long Get(const _WINDOW& page, int id, int property) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetProperty(property);
-}
-void Put(const _WINDOW& page, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(property, value);
-}
-String FieldText(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
-void ClearField(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(KIT_PROP_TEXT, String::Empty());
-}
 MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
     _WINDOW notebook;
     notebook.Set(MonitorPropertiesNotebook, kNotebook);
@@ -140,7 +120,8 @@ protected:
         auto action = std::make_shared<std::function<void()>>([&] {
             whileOpen();
             ran = true;
-            if (QWidget* dialog = kit::test::WidgetOf(MonitorPropertiesNotebook); dialog != nullptr && dialog->isVisible())
+            if (QWidget* dialog = kit::test::WidgetOf(MonitorPropertiesNotebook);
+                dialog != nullptr && dialog->isVisible())
                 dialog->close();
         });
         WhenShown(MonitorPropertiesNotebook, action);
@@ -350,16 +331,16 @@ TEST_F(SettingsTest, ThePagesComeInOrderWithTheirTabsStatusTextsAndSettings) {
             }
             TurnTo(0);
         }
-        EXPECT_EQ(Get(MonitorWindowPage, kTitleName, KIT_PROP_CHECKED), 1);
-        EXPECT_EQ(Get(MonitorWindowPage, kTitleCurrent, KIT_PROP_CHECKED), 1);
-        EXPECT_EQ(Get(MonitorWindowPage, kTitleTotal, KIT_PROP_CHECKED), 0);
-        EXPECT_EQ(Get(MonitorWindowPage, kMinimiseOnConnect, KIT_PROP_CHECKED), 0);
-        EXPECT_EQ(Get(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE), 1);
-        EXPECT_EQ(FieldText(MonitorTimePage, kAlarmSound), "<BEEP>");
-        EXPECT_EQ(FieldText(MonitorLogPage, kLogPath), ProfileDirectory);
-        EXPECT_EQ(FieldText(MonitorLogPage, kEditor), DefaultEditor());
-        EXPECT_EQ(Get(MonitorPortPage, kCarrierEnable, KIT_PROP_CHECKED), 1);
-        EXPECT_EQ(Get(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE), 2);
+        EXPECT_EQ(ControlProperty(MonitorWindowPage, kTitleName, KIT_PROP_CHECKED), 1);
+        EXPECT_EQ(ControlProperty(MonitorWindowPage, kTitleCurrent, KIT_PROP_CHECKED), 1);
+        EXPECT_EQ(ControlProperty(MonitorWindowPage, kTitleTotal, KIT_PROP_CHECKED), 0);
+        EXPECT_EQ(ControlProperty(MonitorWindowPage, kMinimiseOnConnect, KIT_PROP_CHECKED), 0);
+        EXPECT_EQ(ControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE), 1);
+        EXPECT_EQ(ControlText(MonitorTimePage, kAlarmSound), "<BEEP>");
+        EXPECT_EQ(ControlText(MonitorLogPage, kLogPath), ProfileDirectory);
+        EXPECT_EQ(ControlText(MonitorLogPage, kEditor), DefaultEditor());
+        EXPECT_EQ(ControlProperty(MonitorPortPage, kCarrierEnable, KIT_PROP_CHECKED), 1);
+        EXPECT_EQ(ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE), 2);
         // Neither Enter nor Escape closes the notebook.
         ASSERT_TRUE(kit::test::PressKey(MonitorPropertiesNotebook, 0, kit::test::Key::Escape));
         ASSERT_TRUE(kit::test::PressKey(MonitorPropertiesNotebook, 0, kit::test::Key::Enter));
@@ -377,17 +358,17 @@ TEST_F(SettingsTest, ClosingTheNotebookAppliesEveryPage) {
         Click(MonitorWindowPage, kTitleCurrent);
         Click(MonitorWindowPage, kMinimiseOnConnect);
         TurnTo(1);
-        Put(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE, 5);
-        ClearField(MonitorTimePage, kAlarmSound);
+        SetControlProperty(MonitorTimePage, kUpdateSeconds, KIT_PROP_SPIN_VALUE, 5);
+        SetControlText(MonitorTimePage, kAlarmSound, String::Empty());
         Click(MonitorTimePage, kResetMonthly);
         TurnTo(2);
-        ClearField(MonitorLogPage, kLogPath);
-        ClearField(MonitorLogPage, kEditor);
+        SetControlText(MonitorLogPage, kLogPath, String::Empty());
+        SetControlText(MonitorLogPage, kEditor, String::Empty());
         ASSERT_TRUE(kit::test::PressKey(MonitorLogPage, kReportProgram, kit::test::Key::End));
         ASSERT_TRUE(kit::test::TypeText(MonitorLogPage, kReportProgram, " -x"));
         TurnTo(3);
         Click(MonitorPortPage, kCarrierDisable);
-        Put(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, 3);
+        SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, 3);
     });
     for (int flag = 0; flag <= FLAG_TITLE_SEND_CPS; ++flag)
         EXPECT_EQ(MonitorSettings.flags[flag], flag == FLAG_MINIMISE_ON_CONNECT ? 1 : 0) << flag;
@@ -423,7 +404,7 @@ TEST_F(SettingsTest, TestPlaysTheEnteredSoundAtOnceEvenAnEmptyOne) {
     Start();
     RunProperties([&] {
         TurnTo(1);
-        ClearField(MonitorTimePage, kAlarmSound);
+        SetControlText(MonitorTimePage, kAlarmSound, String::Empty());
         Click(MonitorTimePage, kTestSound);
         EXPECT_EQ(MonitorSettings.alarmSound, "");
         // The empty name fails as a sound file: the library is missing here.
@@ -438,14 +419,14 @@ TEST_F(SettingsTest, FindButtonsPutTheChosenFileInTheirFields) {
         TurnTo(1);
         hook_.AnswerNextFileDialog("/sounds/bell.wav");
         Click(MonitorTimePage, kFindSound);
-        EXPECT_EQ(FieldText(MonitorTimePage, kAlarmSound), "/sounds/bell.wav");
+        EXPECT_EQ(ControlText(MonitorTimePage, kAlarmSound), "/sounds/bell.wav");
         TurnTo(2);
         hook_.AnswerNextFileDialog("/usr/bin/nano");
         Click(MonitorLogPage, kFindEditor);
         hook_.AnswerNextFileDialog(String());
         Click(MonitorLogPage, kFindReport);
-        EXPECT_EQ(FieldText(MonitorLogPage, kEditor), "/usr/bin/nano");
-        EXPECT_EQ(FieldText(MonitorLogPage, kReportProgram), DefaultReportingProgram());
+        EXPECT_EQ(ControlText(MonitorLogPage, kEditor), "/usr/bin/nano");
+        EXPECT_EQ(ControlText(MonitorLogPage, kReportProgram), DefaultReportingProgram());
     });
     const std::vector<String> expected = {"Find Multimedia File", "Find Editor", "Find Quorvant"};
     EXPECT_EQ(hook_.FileDialogs(), expected);
@@ -460,7 +441,7 @@ TEST_F(SettingsTest, ProductInformationClosesWithOk) {
         shown = true;
         if (const char* shots = std::getenv("QV_SHOTS_DIR"); shots != nullptr)
             kit::test::SavePicture(MonitorProductInfoDialog, (std::string(shots) + "/info.png").c_str());
-        EXPECT_EQ(FieldText(MonitorProductInfoDialog, kInfoTitle), "Sentrel");
+        EXPECT_EQ(ControlText(MonitorProductInfoDialog, kInfoTitle), "Sentrel");
         Click(MonitorProductInfoDialog, 1);
     });
     WhenShown(MonitorProductInfoDialog, action);

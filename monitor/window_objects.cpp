@@ -9,26 +9,36 @@ _WINDOW MonitorPortPage;
 _WINDOW MonitorWindowPage;
 _WINDOW MonitorTimePage;
 
-long MainControlProperty(int id, int property) {
+long ControlProperty(const _WINDOW& window, int id, int property) {
     _WINDOW control;
-    control.Set(MonitorMainWindow, id);
+    control.Set(window, id);
     return control.GetProperty(property);
 }
 
-void SetMainControlProperty(int id, int property, long value) {
+void SetControlProperty(const _WINDOW& window, int id, int property, long value) {
     _WINDOW control;
-    control.Set(MonitorMainWindow, id);
+    control.Set(window, id);
     control.SetProperty(property, value);
 }
 
-void SetMainControlText(int id, const String& text) {
+String ControlText(const _WINDOW& window, int id) {
     _WINDOW control;
-    control.Set(MonitorMainWindow, id);
+    control.Set(window, id);
+    return control.GetString(KIT_PROP_TEXT);
+}
+
+void SetControlText(const _WINDOW& window, int id, const String& text) {
+    _WINDOW control;
+    control.Set(window, id);
     control.SetProperty(KIT_PROP_TEXT, text);
 }
 
-String MainControlText(int id) {
-    _WINDOW control;
-    control.Set(MonitorMainWindow, id);
-    return control.GetString(KIT_PROP_TEXT);
+long MainControlProperty(int id, int property) { return ControlProperty(MonitorMainWindow, id, property); }
+
+void SetMainControlProperty(int id, int property, long value) {
+    SetControlProperty(MonitorMainWindow, id, property, value);
 }
+
+void SetMainControlText(int id, const String& text) { SetControlText(MonitorMainWindow, id, text); }
+
+String MainControlText(int id) { return ControlText(MonitorMainWindow, id); }

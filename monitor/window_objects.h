@@ -74,6 +74,12 @@ inline constexpr int kLightOffPicture = 1004;
 inline constexpr int kLightOnPicture = 1005;
 }  // namespace monitor_ids
 
+// Properties of control id of a window, from any thread.
+long ControlProperty(const _WINDOW& window, int id, int property);
+void SetControlProperty(const _WINDOW& window, int id, int property, long value);
+String ControlText(const _WINDOW& window, int id);
+void SetControlText(const _WINDOW& window, int id, const String& text);
+
 // Properties of a control or menu item of the main window, from any thread.
 long MainControlProperty(int id, int property);
 void SetMainControlProperty(int id, int property, long value);
