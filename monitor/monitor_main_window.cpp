@@ -260,13 +260,23 @@ void UpdateOnlineControls(short offline) {
     SetMainControlProperty(kMenuOffline, KIT_PROP_ENABLED, offline == 0 ? 1 : 0);
 }
 
-void AddSwitchEntry() {
+namespace {
+
+// The main window's entry in the window list, under title.
+SWCNTRL MainSwitchEntry(const String& title) {
     SWCNTRL entry;
     entry.hwnd = MonitorMainWindow.Handle();
     entry.idProcess = GuiAppInfo().processId;
     entry.uchVisibility = SWL_VISIBLE;
     entry.fbJump = SWL_JUMPABLE;
-    std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", ProgramName.c_str());
+    std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", title.c_str());
+    return entry;
+}
+
+}  // namespace
+
+void AddSwitchEntry() {
+    const SWCNTRL entry = MainSwitchEntry(ProgramName);
     SwitchEntryTitle = ProgramName;
     SwitchEntryHandle = WinAddSwitchEntry(&entry);
 }
@@ -275,13 +285,8 @@ void SetSwitchTitle(const String& title) {
     SwitchEntryTitle = title;
     // The entry is the window's own title here; a title longer than the
     // entry holds is left as the frame shows it.
-    SWCNTRL entry;
-    if (title.Length() >= static_cast<int>(sizeof entry.szSwtitle)) return;
-    entry.hwnd = MonitorMainWindow.Handle();
-    entry.idProcess = GuiAppInfo().processId;
-    entry.uchVisibility = SWL_VISIBLE;
-    entry.fbJump = SWL_JUMPABLE;
-    std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", title.c_str());
+    if (title.Length() >= static_cast<int>(sizeof(SWCNTRL::szSwtitle))) return;
+    const SWCNTRL entry = MainSwitchEntry(title);
     WinChangeSwitchEntry(SwitchEntryHandle, &entry);
 }
 
