@@ -67,7 +67,7 @@ void SetCheck(int id, bool on) {
 bool FindNextEnabled() { return Property(FindTextDialog, ids::kFindNextButton, KIT_PROP_ENABLED) != 0; }
 void DeselectAll() {
     _WINDOW& list = ReportList(SummaryPage);
-    for (int line = 0; line < LineCount(SummaryPage); ++line) list.SelectItem(line, 0);
+    for (int line = 0; line < ListCount(SummaryPage); ++line) list.SelectItem(line, 0);
 }
 
 class ReportOutputTest : public ReportOutputFixture {
@@ -106,7 +106,7 @@ TEST_F(ReportOutputTest, FindsInTheDemoReportThenFindNextGoesOnAndAMissSaysSo) {
     OpenDemo();
     _WINDOW& list = ReportList(DetailPage);
     std::vector<int> months;  // the monthly subtotal headings
-    for (int line = 0; line < LineCount(DetailPage); ++line)
+    for (int line = 0; line < ListCount(DetailPage); ++line)
         if (list.GetItemText(line).Std().rfind("          MONTH ", 0) == 0) months.push_back(line);
     ASSERT_GE(months.size(), 3u);
 
@@ -407,7 +407,7 @@ TEST_F(ReportOutputTest, SaveAsWritesEveryLineWithCrLf) {
     EXPECT_EQ(hook_.FileDialogs()[0], String("Save Report"));
     const std::string bytes = ReadFile(dir_ / "report.txt");
     EXPECT_EQ(bytes, ReportText(DetailPage));
-    EXPECT_EQ(static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')), LineCount(DetailPage));
+    EXPECT_EQ(static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')), ListCount(DetailPage));
     EXPECT_EQ(bytes.substr(0, 10), std::string(10, ' '));
     EXPECT_TRUE(hook_.Boxes().empty());
     EXPECT_FALSE(fs::exists(dir_ / "report.txt.$$$"));

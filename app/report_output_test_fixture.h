@@ -4,80 +4,31 @@
 // they run.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
-#include <unistd.h>
 
-#include "app/app_module.h"
-#include "app/format_file_commands.h"
-#include "app/format_file_list.h"
-#include "app/main_window.h"
+#include "app/app_test_fixture.h"
 #include "app/report_output.h"
-#include "app/report_pages.h"
 #include "app/report_selection.h"
-#include "app/resource_ids.h"
-#include "engine/format_file.h"
-#include "engine/log_reader.h"
-#include "engine/window_objects.h"
-#include "kit/app.h"
 #include "kit/test_driver.h"
-#include "kit/test_hook.h"
-#include "kit/window/test_support.h"
 
 namespace output_test {
 
+using app_test::kSource;
+using app_test::KitThreads;
+using app_test::ListCount;
+using app_test::Property;
+using app_test::ReportsComplete;
+using app_test::SetProperty;
+using app_test::WaitUntil;
 namespace fs = std::filesystem;
-
-inline const fs::path kSource = QV_SOURCE_DIR;
-
-// Serves the GUI thread until done() holds; false when it never does
-// (given up after a minute, a safeguard only).
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-// Threads carrying the program's name: the kit's threads.
-inline int KitThreads() {
-    std::string self;
-    std::getline(std::ifstream("/proc/self/comm"), self);
-    int count = 0;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        count += name == self ? 1 : 0;
-    }
-    return count;
-}
-
-inline long Property(const _WINDOW& parent, int id, int property) {
-    _WINDOW control;
-    control.Set(parent, id);
-    return control.GetProperty(property);
-}
-inline void SetProperty(const _WINDOW& parent, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(parent, id);
-    control.SetProperty(property, value);
-}
 
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,9 +45,6 @@ inline _WINDOW& ReportList(const _WINDOW& page) {
     list.Set(page, ids::kReportList);
     return list;
 }
-inline int LineCount(const _WINDOW& page) {
-    return static_cast<int>(Property(page, ids::kReportList, KIT_PROP_ITEM_COUNT));
-}
 inline std::vector<int> SelectedLines(const _WINDOW& page) {
     std::vector<int> lines;
     _WINDOW& list = ReportList(page);
@@ -108,23 +56,9 @@ inline std::vector<int> SelectedLines(const _WINDOW& page) {
 inline std::string ReportText(const _WINDOW& page) {
     std::string text;
     _WINDOW& list = ReportList(page);
-    const int count = LineCount(page);
+    const int count = ListCount(page);
     for (int line = 0; line < count; ++line) text += list.GetItemText(line).Std() + "\r\n";
     return text;
-}
-
-// The detail report, built last, ends with the same totals block as the
-// summary report.
-inline bool ReportsComplete() {
-    const int summaryLines = LineCount(SummaryPage);
-    const int detailLines = LineCount(DetailPage);
-    if (summaryLines < 6 || detailLines < 6) return false;
-    _WINDOW summary, detail;
-    summary.Set(SummaryPage, ids::kReportList);
-    detail.Set(DetailPage, ids::kReportList);
-    for (int back = 1; back <= 6; ++back)
-        if (summary.GetItemText(summaryLines - back) != detail.GetItemText(detailLines - back)) return false;
-    return true;
 }
 
 inline void TurnTo(std::uint32_t page) {
@@ -134,56 +68,9 @@ inline void TurnTo(std::uint32_t page) {
     kit::test::ProcessEvents();
 }
 
-class ReportOutputFixture : public ::testing::Test {
+class ReportOutputFixture : public app_test::AppFixture {
 protected:
-    static void SetUpTestSuite() {
-        kit::test::EnsureGui();
-        GuiInitApp("QUORVANT", "Quorvant");
-        GuiAppInfo().helpFileName = (kSource / "app" / "QUORVANT.HLP").string();
-        static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
-        CreateHelpInstance();
-    }
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("qv-output-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const char* name : {"TERMLINK.CFG", "TERMLINK.LOG", "TERMLINK.ICO"})
-            fs::copy_file(kSource / "demo" / name, dir_ / name);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-
-    void TearDown() override {
-        Stop();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    // What main does up to its message loop; waits for the list's first run.
-    void Start() {
-        char program[] = "quorvant";
-        char* argv[] = {program, nullptr};
-        GuiSaveCmdLine(1, argv);
-        MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
-        ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
-        ASSERT_TRUE(WaitUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; }));
-        kit::test::ProcessEvents();
-    }
-
-    // The close sequence without asking, then what main does after its loop.
-    void Stop() {
-        kit::test::ProcessEvents(20);
-        StopFlag = 1;
-        EXPECT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
-        if (FormatFilesPage.IsLoaded()) {
-            FormatModifiedFlag = 0;
-            QueryExit();
-        }
-        if (MainWindow.IsLoaded()) MainWindow.Unload();
-        kit::test::ProcessEvents();
-    }
+    ReportOutputFixture() : AppFixture("qv-output-") {}
 
     // Opens the demo format and waits for its reports (the detail report on
     // top).
@@ -228,10 +115,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return ran; }));
         kit::test::ProcessEvents();
     }
-
-    kit::TestHook hook_;
-    fs::path dir_;
-    fs::path previous_;
 };
 
 }  // namespace output_test
