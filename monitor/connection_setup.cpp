@@ -104,11 +104,6 @@ void RedrawLaunchPicture() {
     launch.SetItemHandle(static_cast<int>(launch.GetProperty(KIT_PROP_PICTURE_INDEX)), 0);
 }
 
-bool SizeChanged(MPARAM mp1) {
-    const auto* swp = reinterpret_cast<const SWP*>(mp1);
-    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
-}
-
 void OnSetupCommand(int id) {
     switch (id) {
         case kCancel: ConnectionSetupDialog.Dismiss(0); break;
@@ -231,22 +226,13 @@ void FindCommProgram() {
 }
 
 MRESULT ConnectionSetupDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&ConnectionSetupDialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(ConnectionSetupDialog.Module());
-        default: break;
-    }
-    if (ConnectionSetupDialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    bool handled = false;
+    const MRESULT result = CommonDialogMessage(ConnectionSetupDialog, window, message, mp1, mp2, handled);
+    if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
             InitConnectionSetupDialog();
             return 0;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        case WM_WINDOWPOSCHANGED:
-            if (SizeChanged(mp1)) GuiBroadcastMsg(ConnectionSetupDialog, KIT_MSG_RELAYOUT, 0, 0);
-            break;
         case WM_COMMAND:
             OnSetupCommand(SHORT1FROMMP(mp1));
             return 0;

@@ -20,11 +20,6 @@ using namespace monitor_ids;
 
 namespace {
 
-bool WindowSizeChanged(MPARAM mp1) {
-    const auto* swp = reinterpret_cast<const SWP*>(mp1);
-    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
-}
-
 void ShowDialog(_WINDOW& dialog, int id, FrameProc proc) {
     dialog.Set(0, id, "Dialog", proc);
     dialog.Invoke(MonitorMainWindow);

@@ -139,11 +139,6 @@ MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
     return notebook.SendMsg(message, mp1, mp2);
 }
 
-bool SizeChanged(MPARAM mp1) {
-    const auto* swp = reinterpret_cast<const SWP*>(mp1);
-    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
-}
-
 // The file dialog of a Find button: a chosen file replaces the field.
 void FindInto(const _WINDOW& page, int field, const char* title) {
     const String chosen =
@@ -151,33 +146,10 @@ void FindInto(const _WINDOW& page, int field, const char* title) {
     if (!chosen.IsEmpty()) SetControlText(page, field, chosen);
 }
 
-// The frame pattern every dialog and page of this file shares; null when
-// the message is the dialog's own.
-MRESULT CommonMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, bool& handled) {
-    handled = true;
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&dialog);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(dialog.Module());
-        default: break;
-    }
-    if (dialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    switch (message) {
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        case WM_WINDOWPOSCHANGED:
-            if (SizeChanged(mp1)) GuiBroadcastMsg(dialog, KIT_MSG_RELAYOUT, 0, 0);
-            return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-        default: break;
-    }
-    handled = false;
-    return 0;
-}
-
 MRESULT PageProc(_WINDOW& page, void (*init)(), void (*command)(int), HWND window, ULONG message, MPARAM mp1,
                  MPARAM mp2) {
     bool handled = false;
-    const MRESULT result = CommonMessage(page, window, message, mp1, mp2, handled);
+    const MRESULT result = CommonDialogMessage(page, window, message, mp1, mp2, handled);
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
@@ -301,7 +273,7 @@ int ApplyMonitorProperties() {
 
 MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     bool handled = false;
-    const MRESULT result = CommonMessage(MonitorPropertiesNotebook, window, message, mp1, mp2, handled);
+    const MRESULT result = CommonDialogMessage(MonitorPropertiesNotebook, window, message, mp1, mp2, handled);
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
@@ -345,7 +317,7 @@ MRESULT MonitorPortPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) 
 
 MRESULT MonitorProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     bool handled = false;
-    const MRESULT result = CommonMessage(MonitorProductInfoDialog, window, message, mp1, mp2, handled);
+    const MRESULT result = CommonDialogMessage(MonitorProductInfoDialog, window, message, mp1, mp2, handled);
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:

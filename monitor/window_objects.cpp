@@ -42,3 +42,29 @@ void SetMainControlProperty(int id, int property, long value) {
 void SetMainControlText(int id, const String& text) { SetControlText(MonitorMainWindow, id, text); }
 
 String MainControlText(int id) { return ControlText(MonitorMainWindow, id); }
+
+bool WindowSizeChanged(MPARAM mp1) {
+    const auto* swp = reinterpret_cast<const SWP*>(mp1);
+    return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
+}
+
+MRESULT CommonDialogMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, bool& handled) {
+    handled = true;
+    switch (message) {
+        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&dialog);
+        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(dialog.Module());
+        default: break;
+    }
+    if (dialog.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    switch (message) {
+        case KIT_MSG_SELECT_HELP:
+            GuiSetHlpFile(0, nullptr);
+            return 1;
+        case WM_WINDOWPOSCHANGED:
+            if (WindowSizeChanged(mp1)) GuiBroadcastMsg(dialog, KIT_MSG_RELAYOUT, 0, 0);
+            return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+        default: break;
+    }
+    handled = false;
+    return 0;
+}

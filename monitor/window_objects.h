@@ -85,3 +85,11 @@ long MainControlProperty(int id, int property);
 void SetMainControlProperty(int id, int property, long value);
 void SetMainControlText(int id, const String& text);
 String MainControlText(int id);
+
+// WM_WINDOWPOSCHANGED: does the new position (the first SWP) change the size?
+bool WindowSizeChanged(MPARAM mp1);
+// The frame pattern every dialog and page shares: the kit's queries, default
+// processing until the object holds its window, help from the program's
+// file and a size change relayed to the children. handled is false when
+// the message is the dialog's own.
+MRESULT CommonDialogMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, bool& handled);
