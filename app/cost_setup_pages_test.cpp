@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/app_module.h"
+#include "app/app_test_fixture.h"
 #include "app/cost_setup_pages.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
@@ -101,18 +102,7 @@ void SetService(int index, const char* name, std::int16_t provider) {
     ServiceLinks.providerIndex[index] = provider;
 }
 
-// The program's own threads (kit threads carry the program's name).
-int KitThreads() {
-    std::string self;
-    std::getline(std::ifstream("/proc/self/comm"), self);
-    int count = 0;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        count += name == self ? 1 : 0;
-    }
-    return count;
-}
+using app_test::KitThreads;
 
 // The demo format with its logged costs taken away, so that the cost model
 // prices every call.
@@ -151,53 +141,26 @@ int ErrorBeeps(const kit::TestHook& hook) {
     return count;
 }
 
-class CostSetupTest : public ::testing::Test {
+class CostSetupTest : public app_test::AppFixture {
 protected:
-    static void SetUpTestSuite() {
-        drive::EnsureGui();
-        GuiInitApp("QUORVANT", "Quorvant");
-        GuiAppInfo().helpFileName = (fs::path(QV_SOURCE_DIR) / "app" / "QUORVANT.HLP").string();
-        static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
-        CreateHelpInstance();
-    }
+    CostSetupTest() : AppFixture("qv-costs-", false) {}
 
+    // The main window as main loads it, with no COST.INI: the default
+    // provider and service.
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("qv-costs-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        // The main window as main loads it, with no COST.INI: the default
-        // provider and service.
-        char program[] = "quorvant";
-        char* argv[] = {program, nullptr};
-        GuiSaveCmdLine(1, argv);
-        MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
-        ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
-        ASSERT_TRUE(drive::ProcessEventsUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; },
-                                              1000000));
-        drive::ProcessEvents();
+        AppFixture::SetUp();
+        Start();
     }
 
-    void TearDown() override {
-        drive::ProcessEvents(10);
-        // A reader queued behind a stopped one clears the flag when it
-        // begins, so the flag is set until every worker has ended.
+    // A reader queued behind a stopped one clears the flag when it begins,
+    // so the flag is set until every worker has ended.
+    void StopWorkers() override {
         EXPECT_TRUE(drive::ProcessEventsUntil(
             [] {
                 StopFlag = 1;
                 return KitThreads() <= 1;
             },
             100000000));
-        if (FormatFilesPage.IsLoaded()) {
-            FormatModifiedFlag = 0;
-            QueryExit();
-        }
-        if (MainWindow.IsLoaded()) MainWindow.Unload();
-        drive::ProcessEvents();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
     }
 
     // Setup > Costs; steps run inside the open notebook, which is then
@@ -223,10 +186,6 @@ protected:
         EXPECT_FALSE(SettingsNotebook.IsLoaded());
         EXPECT_EQ(SettingsNotebookMode, 0);
     }
-
-    kit::TestHook hook_;
-    fs::path dir_;
-    fs::path previous_;
 };
 
 TEST_F(CostSetupTest, OpensWithTheFirstProviderAndServiceShown) {

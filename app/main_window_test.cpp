@@ -19,6 +19,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/app_test_fixture.h"
 #include "app/app_module.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
@@ -40,69 +41,32 @@
 
 namespace fs = std::filesystem;
 
-// The program's own threads (kit threads carry the program's name; Qt's
-// pooled helpers do not).
-int ProgramThreads() {
-    std::string self;
-    std::getline(std::ifstream("/proc/self/comm"), self);
-    int count = 0;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        count += name == self ? 1 : 0;
-    }
-    return count;
-}
-
 // Readable failures.
 void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.Std() << '"'; }
 
 namespace {
 
-const fs::path kSource = QV_SOURCE_DIR;
-
-using kit::test::WaitUntil;
+using app_test::KitThreads;
+using app_test::ListCount;
+using app_test::Property;
+using app_test::ReportsComplete;
+using app_test::SetProperty;
+using app_test::WaitUntil;
 
 String FieldText(int id) {
     _WINDOW field;
     field.Set(MainWindow, id);
     return field.GetString(KIT_PROP_TEXT);
 }
-long Property(const _WINDOW& parent, int id, int property) {
-    _WINDOW control;
-    control.Set(parent, id);
-    return control.GetProperty(property);
-}
-void SetProperty(const _WINDOW& parent, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(parent, id);
-    control.SetProperty(property, value);
-}
 QWidget* Widget(const _WINDOW& parent, int id) {
     _WINDOW control;
     control.Set(parent, id);
     return kit::test::WidgetOf(control);
 }
-int ListCount(const _WINDOW& page) { return static_cast<int>(Property(page, ids::kReportList, KIT_PROP_ITEM_COUNT)); }
-
 _WINDOW& Container() {
     static _WINDOW container;
     container.Set(FormatFilesPage, ids::kFormatFileList);
     return container;
-}
-
-// The detail report, built last, ends with the same totals block as the
-// summary report.
-bool ReportsComplete() {
-    const int summaryLines = ListCount(SummaryPage);
-    const int detailLines = ListCount(DetailPage);
-    if (summaryLines < 6 || detailLines < 6) return false;
-    _WINDOW summary, detail;
-    summary.Set(SummaryPage, ids::kReportList);
-    detail.Set(DetailPage, ids::kReportList);
-    for (int back = 1; back <= 6; ++back)
-        if (summary.GetItemText(summaryLines - back) != detail.GetItemText(detailLines - back)) return false;
-    return true;
 }
 
 QAction* MenuAction(int id) {
@@ -112,56 +76,9 @@ QAction* MenuAction(int id) {
     return nullptr;
 }
 
-class QuorvantTest : public ::testing::Test {
+class QuorvantTest : public app_test::AppFixture {
 protected:
-    static void SetUpTestSuite() {
-        kit::test::EnsureGui();
-        GuiInitApp("QUORVANT", "Quorvant");
-        GuiAppInfo().helpFileName = (kSource / "app" / "QUORVANT.HLP").string();
-        static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
-        CreateHelpInstance();
-    }
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("qv-app-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const char* name : {"TERMLINK.CFG", "TERMLINK.LOG", "TERMLINK.ICO"})
-            fs::copy_file(kSource / "demo" / name, dir_ / name);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-
-    void TearDown() override {
-        Stop();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    // What main does up to its message loop; waits for the list's first run.
-    void Start(const char* argument = nullptr) {
-        kit::test::SaveCommandLine("quorvant", argument);
-        MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
-        ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
-        ASSERT_TRUE(WaitUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; }));
-        kit::test::ProcessEvents();
-    }
-
-    // The close sequence without asking, then what main does after its
-    // loop. Workers still running (a statistics read the list left going)
-    // are served until they end, so that none is cut off mid-call.
-    void Stop() {
-        kit::test::ProcessEvents(20);
-        StopFlag = 1;
-        EXPECT_TRUE(WaitUntil([] { return ProgramThreads() <= 1; }));
-        if (FormatFilesPage.IsLoaded()) {
-            FormatModifiedFlag = 0;
-            QueryExit();
-        }
-        if (MainWindow.IsLoaded()) MainWindow.Unload();
-        kit::test::ProcessEvents();
-    }
+    QuorvantTest() : AppFixture("qv-app-") {}
 
     // Opens the demo format as Enter on its record does, and waits for the
     // reports.
@@ -177,17 +94,8 @@ protected:
         ASSERT_TRUE(WaitUntil(ReportsComplete));
     }
 
-    // Pictures of the window go where QV_SHOTS_DIR names, when it does.
-    void Picture(const char* name) {
-        const char* out = std::getenv("QV_SHOTS_DIR");
-        if (out == nullptr) return;
-        kit::test::ProcessEvents(10);
-        EXPECT_TRUE(kit::test::SavePicture(MainWindow, (fs::path(out) / name).string().c_str()));
-    }
-
-    kit::TestHook hook_;
-    fs::path dir_;
-    fs::path previous_;
+    // Pictures of the main window.
+    static void Picture(const char* name) { AppFixture::Picture(MainWindow, name); }
 };
 
 TEST_F(QuorvantTest, StartsListingTheDemoAndEnterShowsTheReports) {

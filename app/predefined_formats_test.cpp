@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/app_module.h"
+#include "app/app_test_fixture.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/main_window.h"
@@ -44,7 +45,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace drv = kit::test;
 
-const fs::path kSource = QV_SOURCE_DIR;
+using app_test::kSource;
+using app_test::KitThreads;
+using app_test::Property;
+using app_test::WaitUntil;
 constexpr int kProgramList = 3268;
 
 using Keys = std::map<std::string, std::string>;
@@ -98,58 +102,16 @@ std::vector<Entry> EntriesOf(const std::string& text) {
     return entries;
 }
 
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-int OwnThreads() {
-    std::string self;
-    std::getline(std::ifstream("/proc/self/comm"), self);
-    int count = 0;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        count += name == self ? 1 : 0;
-    }
-    return count;
-}
-
 String StatusField(int id) {
     _WINDOW field;
     field.Set(MainWindow, id);
     return field.GetString(KIT_PROP_TEXT);
 }
 
-long Property(const _WINDOW& parent, int id, int property) {
-    _WINDOW control;
-    control.Set(parent, id);
-    return control.GetProperty(property);
-}
-
 // Runs in a temporary folder, with or without the demo's QUORVANT.INS.
-class InsFolder : public ::testing::Test {
+class InsFolder : public app_test::TempFolderFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("qv-ins-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-    fs::path previous_;
+    InsFolder() : TempFolderFixture("qv-ins-") {}
 };
 
 // What the person saw and what the program held at each step of File > New.
@@ -165,53 +127,18 @@ struct NewFormatRun {
     String fileField;
 };
 
-class NewFormatTest : public InsFolder {
+class NewFormatTest : public app_test::AppFixture {
 protected:
-    static void SetUpTestSuite() {
-        kit::test::EnsureGui();
-        GuiInitApp("QUORVANT", "Quorvant");
-        GuiAppInfo().helpFileName = (kSource / "app" / "QUORVANT.HLP").string();
-        static AppModule module(0, "QUORVANT.hlp", "QUORVANT.msg");
-        CreateHelpInstance();
-    }
-
-    void SetUp() override {
-        InsFolder::SetUp();
-        for (const char* name : {"TERMLINK.CFG", "TERMLINK.LOG", "TERMLINK.ICO"})
-            fs::copy_file(kSource / "demo" / name, dir_ / name);
-    }
-
-    void TearDown() override {
-        drv::ProcessEvents(20);
-        StopFlag = 1;
-        EXPECT_TRUE(WaitUntil([] { return OwnThreads() <= 1; }));
-        if (FormatFilesPage.IsLoaded()) {
-            FormatModifiedFlag = 0;
-            QueryExit();
-        }
-        if (MainWindow.IsLoaded()) MainWindow.Unload();
-        drv::ProcessEvents();
-        InsFolder::TearDown();
-    }
+    NewFormatTest() : AppFixture("qv-ins-") {}
 
     void CopyDemoIns() { fs::copy_file(kSource / "demo" / "QUORVANT.INS", dir_ / "QUORVANT.INS"); }
-
-    void Start() {
-        char program[] = "quorvant";
-        char* argv[] = {program, nullptr};
-        GuiSaveCmdLine(1, argv);
-        MainWindow.Set(0, ids::kMainWindow, "Frame", MainWindowProc);
-        ASSERT_NE(MainWindow.Load(GuiDesktopWindow()), 0);
-        ASSERT_TRUE(WaitUntil([runs = FormatFileListRuns.load()] { return FormatFileListRuns > runs; }));
-        drv::ProcessEvents();
-    }
 
     // The demo format current and loaded, once the reads a closed notebook
     // may have started are over.
     void OpenDemo() {
-        ASSERT_TRUE(WaitUntil([] { return OwnThreads() <= 1; }));
+        ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
         drv::ProcessEvents(20);
-        ASSERT_TRUE(WaitUntil([] { return OwnThreads() <= 1; }));
+        ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
         ASSERT_EQ(SetCurrentFormatFile("TERMLINK.CFG"), 1);
         LoadFormatFile(CurrentFormatFile);
         FormatModifiedFlag = 0;
@@ -269,8 +196,6 @@ protected:
         }
         return run;
     }
-
-    kit::TestHook hook_;
 };
 
 // Chooses item index of the list and presses OK.
