@@ -218,12 +218,7 @@ void ResetConnectionTotal() {
     SetSpinValue(kResetDay, std::min(DateDay(MonitorNow()), 28));
 }
 
-void FindCommProgram() {
-    const String chosen = FileDialog(ConnectionSetupDialog, "Find Communication Program",
-                                     FileDialogMask(Control(kProgram).GetString(KIT_PROP_TEXT)),
-                                     FDS_OPEN_DIALOG | FDS_CENTER);
-    if (!chosen.IsEmpty()) Control(kProgram).SetProperty(KIT_PROP_TEXT, chosen);
-}
+void FindCommProgram() { FindInto(ConnectionSetupDialog, kProgram, "Find Communication Program"); }
 
 MRESULT ConnectionSetupDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     bool handled = false;

@@ -139,13 +139,6 @@ MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
     return notebook.SendMsg(message, mp1, mp2);
 }
 
-// The file dialog of a Find button: a chosen file replaces the field.
-void FindInto(const _WINDOW& page, int field, const char* title) {
-    const String chosen =
-        FileDialog(page, title, FileDialogMask(ControlText(page, field)), FDS_OPEN_DIALOG | FDS_CENTER);
-    if (!chosen.IsEmpty()) SetControlText(page, field, chosen);
-}
-
 MRESULT PageProc(_WINDOW& page, void (*init)(), void (*command)(int), HWND window, ULONG message, MPARAM mp1,
                  MPARAM mp2) {
     bool handled = false;

@@ -238,6 +238,12 @@ String FileDialogMask(const String& path) {
     return DirectoryOfPath(path) + "/*.*";
 }
 
+void FindInto(const _WINDOW& dialog, int field, const char* title) {
+    const String chosen =
+        FileDialog(dialog, title, FileDialogMask(ControlText(dialog, field)), FDS_OPEN_DIALOG | FDS_CENTER);
+    if (!chosen.IsEmpty()) SetControlText(dialog, field, chosen);
+}
+
 short CentreX(long width) {
     const long desktop = GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH);
     return static_cast<short>(static_cast<short>(desktop) / 2 - static_cast<short>(width) / 2);

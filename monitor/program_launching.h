@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/string.h"
+#include "kit/window.h"
 
 // Session categories of the program starter, one per program type.
 enum SessionCategory : int {
@@ -61,6 +62,9 @@ String ProgramParameters(const String& commandLine);
 // First text of a file dialog for a field's path: its directory + "/*.*",
 // the profile's drive + "/*.*" when the path holds no separator.
 String FileDialogMask(const String& path);
+// The file dialog of a Find button, starting at FileDialogMask of the
+// field's path: a chosen file replaces the field.
+void FindInto(const _WINDOW& dialog, int field, const char* title);
 short CentreX(long width);
 short CentreY(long height);
 
