@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "app/frame_pattern.h"
+#include "app/notebook_pages.h"
 #include "app/settings_notebook.h"
 #include "engine/cost_tables.h"
 #include "engine/log_reader.h"
@@ -273,18 +275,11 @@ void InsertCostPages() {
         SettingsNotebookMode = 2;
     }
 
-    std::uint32_t previous = 0;
-    for (const CostPage& entry : kCostPages) {
-        const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
-        const auto pageId = static_cast<std::uint32_t>(
-            NotebookMsg(BKM_INSERTPAGE, static_cast<MPARAM>(previous), MPFROM2SHORT(entry.style, order)));
-        if (pageId == 0) continue;
-        NotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
-        NotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
-        if (entry.tab != nullptr) NotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
-        NotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
-        previous = pageId;
-    }
+    std::vector<NotebookPage> pages;
+    for (const CostPage& entry : kCostPages) pages.push_back({entry.page, entry.style, entry.tab, entry.status});
+    _WINDOW notebook;
+    notebook.Set(SettingsNotebook, kSettingsNotebookControl);
+    InsertNotebookPages(notebook, pages);
 
     SelectTopItem(ProvidersPage, kProviderList);
     SelectTopItem(ServiceLinksPage, kServiceList);

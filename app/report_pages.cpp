@@ -1,10 +1,12 @@
 #include "app/report_pages.h"
 
 #include <array>
+#include <vector>
 
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/frame_pattern.h"
+#include "app/notebook_pages.h"
 #include "app/report_notebook.h"
 #include "app/resource_ids.h"
 #include "engine/charts.h"
@@ -289,21 +291,13 @@ void InsertReportPages() {
         entry.page->Set(0, entry.dialog, "Dialog", entry.procedure);
         entry.page->Load(GuiNullWindow());
     }
-    std::uint32_t previous = 0;
-    for (const PageEntry& entry : pages) {
-        const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
-        const auto pageId = static_cast<std::uint32_t>(
-            NotebookMsg(BKM_INSERTPAGE, static_cast<MPARAM>(previous),
-                        MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, order)));
-        if (pageId != 0) {
-            NotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
-            NotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
-            previous = pageId;
-        }
-        NotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
-        if (entry.status != nullptr) NotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
-        if (entry.id != nullptr) *entry.id = pageId;
-    }
+    std::vector<NotebookPage> entries;
+    for (const PageEntry& entry : pages)
+        entries.push_back(
+            {entry.page, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, entry.tab, entry.status, entry.id});
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    InsertNotebookPages(notebook, entries);
 }
 
 void RemoveReportPages() {

@@ -1,12 +1,14 @@
 #include "app/settings_notebook.h"
 
 #include <iterator>
+#include <vector>
 
 #include "app/cost_setup_pages.h"
 #include "app/dialog_placement.h"
 #include "app/format_properties_pages.h"
 #include "app/frame_pattern.h"
 #include "app/main_window.h"
+#include "app/notebook_pages.h"
 #include "app/preferences_pages.h"
 #include "app/report_notebook.h"
 #include "app/report_pages.h"
@@ -56,20 +58,13 @@ MRESULT SettingsNotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 void InsertSettingsPages(const SettingsPage* pages, int count) {
-    std::uint32_t previous = 0;
-    for (int index = 0; index < count; ++index) {
-        const SettingsPage& entry = pages[index];
-        const USHORT order = previous == 0 ? BKA_FIRST : BKA_NEXT;
-        const auto pageId = static_cast<std::uint32_t>(
-            SettingsNotebookMsg(BKM_INSERTPAGE, static_cast<MPARAM>(previous),
-                                MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, order)));
-        if (pageId == 0) continue;
-        SettingsNotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
-        SettingsNotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
-        SettingsNotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
-        SettingsNotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
-        previous = pageId;
-    }
+    std::vector<NotebookPage> entries;
+    for (int index = 0; index < count; ++index)
+        entries.push_back({pages[index].page, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, pages[index].tab,
+                           pages[index].status});
+    _WINDOW notebook;
+    notebook.Set(SettingsNotebook, kSettingsNotebookControl);
+    InsertNotebookPages(notebook, entries);
 }
 
 void InitSettingsNotebook() {
