@@ -128,8 +128,7 @@ void RegisterConnectionSetupResources() {
 }
 
 void InitConnectionSetupDialog() {
-    ConnectionSetupDialog.SetProperty(KIT_PROP_X, CentreX(ConnectionSetupDialog.GetProperty(KIT_PROP_WIDTH)));
-    ConnectionSetupDialog.SetProperty(KIT_PROP_Y, CentreY(ConnectionSetupDialog.GetProperty(KIT_PROP_HEIGHT)));
+    CentreOnScreen(ConnectionSetupDialog);
     _WINDOW& types = Control(kProgramType);
     types.ClearItems();
     for (const char* text : ProgramTypeTexts) types.InsertItem(text);
@@ -221,17 +220,6 @@ void ResetConnectionTotal() {
 void FindCommProgram() { FindInto(ConnectionSetupDialog, kProgram, "Find Communication Program"); }
 
 MRESULT ConnectionSetupDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    bool handled = false;
-    const MRESULT result = CommonDialogMessage(ConnectionSetupDialog, window, message, mp1, mp2, handled);
-    if (handled) return result;
-    switch (message) {
-        case KIT_MSG_INIT_WINDOW:
-            InitConnectionSetupDialog();
-            return 0;
-        case WM_COMMAND:
-            OnSetupCommand(SHORT1FROMMP(mp1));
-            return 0;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return SimpleDialogProc(ConnectionSetupDialog, InitConnectionSetupDialog, OnSetupCommand, window, message, mp1,
+                            mp2);
 }

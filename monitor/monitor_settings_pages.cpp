@@ -139,23 +139,6 @@ MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
     return notebook.SendMsg(message, mp1, mp2);
 }
 
-MRESULT PageProc(_WINDOW& page, void (*init)(), void (*command)(int), HWND window, ULONG message, MPARAM mp1,
-                 MPARAM mp2) {
-    bool handled = false;
-    const MRESULT result = CommonDialogMessage(page, window, message, mp1, mp2, handled);
-    if (handled) return result;
-    switch (message) {
-        case KIT_MSG_INIT_WINDOW:
-            init();
-            return 0;
-        case WM_COMMAND:
-            if (command != nullptr) command(SHORT1FROMMP(mp1));
-            return 0;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-}
-
 void TimePageCommand(int id) {
     if (id == kFindSound) FindSoundFile();
     if (id == kTestSound) TestAlarmSound();
@@ -270,10 +253,7 @@ MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MP
     if (handled) return result;
     switch (message) {
         case KIT_MSG_INIT_WINDOW:
-            MonitorPropertiesNotebook.SetProperty(KIT_PROP_X,
-                                                  CentreX(MonitorPropertiesNotebook.GetProperty(KIT_PROP_WIDTH)));
-            MonitorPropertiesNotebook.SetProperty(KIT_PROP_Y,
-                                                  CentreY(MonitorPropertiesNotebook.GetProperty(KIT_PROP_HEIGHT)));
+            CentreOnScreen(MonitorPropertiesNotebook);
             InsertMonitorPages();
             return 0;
         case WM_COMMAND:
@@ -296,33 +276,23 @@ MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MP
 }
 
 MRESULT MonitorWindowPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    return PageProc(MonitorWindowPage, InitMonitorWindowPage, nullptr, window, message, mp1, mp2);
+    return SimpleDialogProc(MonitorWindowPage, InitMonitorWindowPage, nullptr, window, message, mp1, mp2);
 }
 MRESULT MonitorTimePageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    return PageProc(MonitorTimePage, InitMonitorTimePage, TimePageCommand, window, message, mp1, mp2);
+    return SimpleDialogProc(MonitorTimePage, InitMonitorTimePage, TimePageCommand, window, message, mp1, mp2);
 }
 MRESULT MonitorLogPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    return PageProc(MonitorLogPage, InitMonitorLogPage, LogPageCommand, window, message, mp1, mp2);
+    return SimpleDialogProc(MonitorLogPage, InitMonitorLogPage, LogPageCommand, window, message, mp1, mp2);
 }
 MRESULT MonitorPortPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    return PageProc(MonitorPortPage, InitMonitorPortPage, nullptr, window, message, mp1, mp2);
+    return SimpleDialogProc(MonitorPortPage, InitMonitorPortPage, nullptr, window, message, mp1, mp2);
 }
 
 MRESULT MonitorProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
-    bool handled = false;
-    const MRESULT result = CommonDialogMessage(MonitorProductInfoDialog, window, message, mp1, mp2, handled);
-    if (handled) return result;
-    switch (message) {
-        case KIT_MSG_INIT_WINDOW:
-            MonitorProductInfoDialog.SetProperty(KIT_PROP_X,
-                                                 CentreX(MonitorProductInfoDialog.GetProperty(KIT_PROP_WIDTH)));
-            MonitorProductInfoDialog.SetProperty(KIT_PROP_Y,
-                                                 CentreY(MonitorProductInfoDialog.GetProperty(KIT_PROP_HEIGHT)));
-            return 0;
-        case WM_COMMAND:
-            if (SHORT1FROMMP(mp1) == 1) MonitorProductInfoDialog.Dismiss(1);
-            return 0;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    return SimpleDialogProc(
+        MonitorProductInfoDialog, [] { CentreOnScreen(MonitorProductInfoDialog); },
+        [](int id) {
+            if (id == 1) MonitorProductInfoDialog.Dismiss(1);
+        },
+        window, message, mp1, mp2);
 }

@@ -254,6 +254,11 @@ short CentreY(long height) {
     return static_cast<short>(static_cast<short>(desktop) / 2 - static_cast<short>(height) / 2);
 }
 
+void CentreOnScreen(_WINDOW& dialog) {
+    dialog.SetProperty(KIT_PROP_X, CentreX(dialog.GetProperty(KIT_PROP_WIDTH)));
+    dialog.SetProperty(KIT_PROP_Y, CentreY(dialog.GetProperty(KIT_PROP_HEIGHT)));
+}
+
 void SetAlarmSound(const String& sound) {
     std::lock_guard lock(alarmSoundMutex);
     MonitorSettings.alarmSound = sound;

@@ -67,6 +67,8 @@ String FileDialogMask(const String& path);
 void FindInto(const _WINDOW& dialog, int field, const char* title);
 short CentreX(long width);
 short CentreY(long height);
+// Moves a dialog to the middle of the desktop.
+void CentreOnScreen(_WINDOW& dialog);
 
 // Thread body: plays MonitorSettings' alarm sound.
 void SoundAlarm();

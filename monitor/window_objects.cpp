@@ -68,3 +68,20 @@ MRESULT CommonDialogMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM 
     handled = false;
     return 0;
 }
+
+MRESULT SimpleDialogProc(_WINDOW& dialog, void (*init)(), void (*command)(int), HWND window, ULONG message,
+                         MPARAM mp1, MPARAM mp2) {
+    bool handled = false;
+    const MRESULT result = CommonDialogMessage(dialog, window, message, mp1, mp2, handled);
+    if (handled) return result;
+    switch (message) {
+        case KIT_MSG_INIT_WINDOW:
+            init();
+            return 0;
+        case WM_COMMAND:
+            if (command != nullptr) command(SHORT1FROMMP(mp1));
+            return 0;
+        default: break;
+    }
+    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+}

@@ -93,3 +93,8 @@ bool WindowSizeChanged(MPARAM mp1);
 // file and a size change relayed to the children. handled is false when
 // the message is the dialog's own.
 MRESULT CommonDialogMessage(_WINDOW& dialog, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, bool& handled);
+// The procedure of a dialog or page whose own messages are init() at
+// KIT_MSG_INIT_WINDOW and command(id) for WM_COMMAND (none: null), answered
+// 0 so that no button closes it by default.
+MRESULT SimpleDialogProc(_WINDOW& dialog, void (*init)(), void (*command)(int), HWND window, ULONG message,
+                         MPARAM mp1, MPARAM mp2);
