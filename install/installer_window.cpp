@@ -31,6 +31,30 @@ const InstallFile SentrelFiles[3] = {
     {"/SENTREL.TXT", "/SENTREL.TXT"},
 };
 
+long ControlProperty(int id, int property) {
+    _WINDOW control;
+    control.Set(InstallerWindow, id);
+    return control.GetProperty(property);
+}
+
+String ControlText(int id) {
+    _WINDOW control;
+    control.Set(InstallerWindow, id);
+    return control.GetString(KIT_PROP_TEXT);
+}
+
+void SetControlProperty(int id, int property, long value) {
+    _WINDOW control;
+    control.Set(InstallerWindow, id);
+    control.SetProperty(property, value);
+}
+
+void SetControlText(int id, const String& text) {
+    _WINDOW control;
+    control.Set(InstallerWindow, id);
+    control.SetProperty(KIT_PROP_TEXT, text);
+}
+
 namespace {
 
 using namespace install_ids;
@@ -52,26 +76,6 @@ int ShowInstallMessage(int number, int style) {
     return GuiInvokeMsg(number, style, InstallerWindow);
 }
 
-long ControlProperty(int id, int property) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    return control.GetProperty(property);
-}
-String ControlText(int id) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
-void SetControlProperty(int id, int property, long value) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    control.SetProperty(property, value);
-}
-void SetControlText(int id, const String& text) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    control.SetProperty(KIT_PROP_TEXT, text);
-}
 bool Checked(int id) { return ControlProperty(id, KIT_PROP_CHECKED) != 0; }
 void SetStatusLine(const String& text) { SetControlText(kStatusLine, text); }
 

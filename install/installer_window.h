@@ -35,6 +35,12 @@ extern const InstallFile SentrelFiles[3];
 // The system file name of a list name ("/QUORVANT.EXE" -> "/quorvant").
 const char* SystemFileName(const char* listName);
 
+// Properties of control id of the installer window.
+long ControlProperty(int id, int property);
+String ControlText(int id);
+void SetControlProperty(int id, int property, long value);
+void SetControlText(int id, const String& text);
+
 MRESULT InstallerWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 
 void InitInstallerWindow();

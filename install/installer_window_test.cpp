@@ -63,17 +63,6 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 
 using kit::test::WaitUntil;
 
-String ControlText(int id) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
-long ControlProperty(int id, int property) {
-    _WINDOW control;
-    control.Set(InstallerWindow, id);
-    return control.GetProperty(property);
-}
-
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     if (!fs::is_directory(folder)) return names;
