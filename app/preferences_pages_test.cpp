@@ -72,9 +72,7 @@ class PreferencesPagesTest : public SettingsFixture {
 protected:
     // Turns the notebook to the page as a click on its tab does.
     static void TurnTo(const _WINDOW& page) {
-        for (std::uint32_t id : NotebookPages())
-            if (reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0)) == &page)
-                SettingsNotebookMsg(BKM_TURNTOPAGE, id, 0);
+        if (const std::uint32_t id = PageIdOf(page); id != 0) SettingsNotebookMsg(BKM_TURNTOPAGE, id, 0);
         drv::PumpEvents();
     }
     static void ClearCurrency() {
@@ -86,12 +84,7 @@ protected:
 
 TEST_F(PreferencesPagesTest, FivePagesInNotebookOrderWithTabsStatusLinesAndTheirObjects) {
     Start();
-    struct Expected {
-        const _WINDOW* page;
-        const char* tab;
-        const char* status;
-    };
-    const Expected expected[] = {
+    const ExpectedPage expected[] = {
         {&FilePreferencesPage, "~File", "File Preferences "},
         {&SavePreferencesPage, "~Save", "Save Preferences "},
         {&DatePreferencesPage, "~Date", "Date Preferences "},
@@ -105,22 +98,14 @@ TEST_F(PreferencesPagesTest, FivePagesInNotebookOrderWithTabsStatusLinesAndTheir
         ASSERT_EQ(pages.size(), std::size(expected));
         for (std::size_t i = 0; i < pages.size(); ++i) {
             SCOPED_TRACE(expected[i].tab);
-            String tab, status;
-            SettingsNotebookMsg(BKM_QUERYTABTEXT, pages[i], reinterpret_cast<MPARAM>(&tab));
-            SettingsNotebookMsg(BKM_QUERYSTATUSLINETEXT, pages[i], reinterpret_cast<MPARAM>(&status));
-            EXPECT_EQ(tab.Std(), expected[i].tab);
-            EXPECT_EQ(status.Std(), expected[i].status);
-            EXPECT_EQ(reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, pages[i], 0)),
-                      expected[i].page);
-            EXPECT_EQ(static_cast<HWND>(SettingsNotebookMsg(BKM_QUERYPAGEWINDOWHWND, pages[i], 0)),
-                      expected[i].page->Handle());
+            ExpectPage(pages[i], expected[i]);
             SettingsNotebookMsg(BKM_TURNTOPAGE, pages[i], 0);
             Picture(SettingsNotebook, (std::string("preferences-") + std::to_string(i + 1) + ".png").c_str());
             ++checked;
         }
     });
     EXPECT_EQ(checked, 5);
-    for (const Expected& e : expected) EXPECT_FALSE(e.page->IsLoaded()) << e.tab;
+    for (const ExpectedPage& e : expected) EXPECT_FALSE(e.page->IsLoaded()) << e.tab;
     EXPECT_EQ(SettingsNotebookMode, 0);
 }
 

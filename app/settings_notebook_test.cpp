@@ -177,10 +177,7 @@ TEST_F(SettingsNotebookTest, TurningToTheLogPageListsTheLogOfTheFormat) {
     OpenDemo();
     int listed = 0;
     RunNotebook(1, [&] {
-        std::uint32_t logPage = 0;
-        for (std::uint32_t id : NotebookPages())
-            if (reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0)) == &LogContentsPage)
-                logPage = id;
+        const std::uint32_t logPage = PageIdOf(LogContentsPage);
         ASSERT_NE(logPage, 0u);
         EXPECT_EQ(Property(LogContentsPage, props_ids::kLogContentsList, KIT_PROP_ITEM_COUNT), 0);
         SettingsNotebookMsg(BKM_TURNTOPAGE, logPage, 0);

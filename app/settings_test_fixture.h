@@ -45,6 +45,32 @@ inline std::vector<std::uint32_t> NotebookPages() {
     return pages;
 }
 
+// The id of the page of notebook 3161 holding page as its data; 0 when
+// none does.
+inline std::uint32_t PageIdOf(const _WINDOW& page) {
+    for (std::uint32_t id : NotebookPages())
+        if (reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0)) == &page) return id;
+    return 0;
+}
+
+// A page of notebook 3161 as a test expects it.
+struct ExpectedPage {
+    const _WINDOW* page;
+    const char* tab;
+    const char* status;
+};
+// Page id shows its tab and status-line texts and holds the page's window
+// and, as page data, its window object.
+inline void ExpectPage(std::uint32_t id, const ExpectedPage& expected) {
+    String tab, status;
+    SettingsNotebookMsg(BKM_QUERYTABTEXT, id, reinterpret_cast<MPARAM>(&tab));
+    SettingsNotebookMsg(BKM_QUERYSTATUSLINETEXT, id, reinterpret_cast<MPARAM>(&status));
+    EXPECT_EQ(tab.Std(), expected.tab);
+    EXPECT_EQ(status.Std(), expected.status);
+    EXPECT_EQ(reinterpret_cast<const _WINDOW*>(SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0)), expected.page);
+    EXPECT_EQ(static_cast<HWND>(SettingsNotebookMsg(BKM_QUERYPAGEWINDOWHWND, id, 0)), expected.page->Handle());
+}
+
 class SettingsFixture : public app_test::AppFixture {
 protected:
     SettingsFixture() : AppFixture("qv-settings-") {}
