@@ -1,5 +1,6 @@
 // Menus, highlight notices, accelerators, menu items by id, and help.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QMenu>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "test_resources.h"
 
@@ -122,15 +124,21 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Register();
-        std::ofstream file("TEST.HLP");
+        // A name of this process's own: ctest runs the help tests side by
+        // side in one folder.
+        const std::string id = std::to_string(::getpid());
+        upper_ = "TEST" + id + ".HLP";
+        lower_ = "test" + id + ".hlp";
+        std::ofstream file(upper_);
         file << "<!-- panel 5011 -->\n<h1>Product Information</h1><p>About.</p>\n"
                 "<!-- panel 5001 -->\n<h1>Main Window</h1>\n";
     }
     void TearDown() override {
         if (GuiAppInfo().helpInstance != nullptr) WinDestroyHelpInstance(GuiAppInfo().helpInstance);
         GuiAppInfo().helpInstance = nullptr;
-        std::remove("TEST.HLP");
+        std::remove(upper_.c_str());
     }
+    std::string upper_, lower_;
     void* Create(const char* file) {
         HELPINIT init;
         init.phtHelpTable = 0xFFFF0000u | 4000;
@@ -143,7 +151,7 @@ protected:
 };
 
 TEST_F(HelpTest, F1ShowsTheExtendedPanelOfTheDialog) {
-    GuiAppInfo().helpInstance = Create("test.hlp");  // the name matches without regard to case
+    GuiAppInfo().helpInstance = Create(lower_.c_str());  // the name matches without regard to case
     ASSERT_NE(GuiAppInfo().helpInstance, nullptr);
     _WINDOW dialog, entry;
     dialog.Set(0, kDialog, "Dialog", DialogProc);
