@@ -5,10 +5,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/format_file_commands.h"
 #include "app/dialog_placement.h"
+#include "app/format_file_commands.h"
 #include "app/frame_pattern.h"
 #include "app/report_selection.h"
+#include "engine/file_paths.h"
 #include "engine/window_objects.h"
 #include "kit/app.h"
 #include "kit/files.h"
@@ -113,16 +114,6 @@ void InitFindTextDialog() {
 }
 
 // ---- Saving ----
-
-// Writing through a symbolic link updates the file it names; the replacing
-// rename must do the same instead of replacing the link.
-String SaveTarget(const String& path) {
-    std::error_code error;
-    const std::filesystem::path given(path.Std());
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(given, error))) return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
-    return error ? path : String(target.string());
-}
 
 // Whether an existing file could be opened for writing (directories and
 // read-only files cannot).

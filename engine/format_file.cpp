@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/file_paths.h"
 #include "engine/log_fields.h"
 #include "engine/report_format.h"
 #include "engine/status_text.h"
@@ -41,16 +42,6 @@ bool TargetWritable(const String& path) {
     if (!file) return false;
     std::fclose(file);
     return true;
-}
-
-// Writing in place through a symbolic link would update the file it names;
-// the replacing rename must do the same instead of replacing the link.
-String SaveTarget(const String& path) {
-    std::error_code error;
-    const std::filesystem::path given(path.Std());
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(given, error))) return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
-    return error ? path : String(target.string());
 }
 
 String TemporaryNameFor(const String& path) { return path + ".$$$"; }
