@@ -6,6 +6,7 @@
 
 #include "app/format_file_list.h"
 #include "app/frame_pattern.h"
+#include "app/notebook_pages.h"
 #include "app/settings_notebook.h"
 #include "engine/log_reader.h"
 #include "engine/report_format.h"
@@ -517,20 +518,17 @@ void InsertPropertiesPages() {
     SettingsNotebookMode = 1;
     // The Log page lists the log when first shown.
     LogChangedFlag = 1;
-    std::uint32_t previous = 0;
-    for (int index : kNotebookOrder) {
-        const PageEntry& entry = kLoadOrder[static_cast<std::size_t>(index)];
+    std::array<NotebookPage, kNotebookOrder.size()> pages{};
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        const PageEntry& entry = kLoadOrder[static_cast<std::size_t>(kNotebookOrder[at])];
+        // A page without a tab follows its tabbed page as a minor page.
         USHORT style = BKA_AUTOPAGESIZE | BKA_STATUSTEXTON;
         if (entry.tab != nullptr) style |= BKA_MAJOR;
-        const auto pageId = static_cast<std::uint32_t>(SettingsNotebookMsg(
-            BKM_INSERTPAGE, static_cast<MPARAM>(previous), MPFROM2SHORT(style, previous == 0 ? BKA_FIRST : BKA_NEXT)));
-        if (pageId == 0) continue;
-        SettingsNotebookMsg(BKM_SETPAGEWINDOWHWND, pageId, static_cast<MPARAM>(entry.page->Handle()));
-        SettingsNotebookMsg(BKM_SETPAGEDATA, pageId, reinterpret_cast<MPARAM>(entry.page));
-        if (entry.tab != nullptr) SettingsNotebookMsg(BKM_SETTABTEXT, pageId, reinterpret_cast<MPARAM>(entry.tab));
-        SettingsNotebookMsg(BKM_SETSTATUSLINETEXT, pageId, reinterpret_cast<MPARAM>(entry.status));
-        previous = pageId;
+        pages[at] = {entry.page, style, entry.tab, entry.status};
     }
+    _WINDOW notebook;
+    notebook.Set(SettingsNotebook, kSettingsNotebookControl);
+    InsertNotebookPages(notebook, pages);
 }
 
 void RemovePropertiesPages() {
