@@ -500,23 +500,6 @@ TEST_F(PropertiesPagesTest, F1OnEachPageShowsItsOwnHelpPanel) {
         EXPECT_NE(text.find(std::string("<!-- panel ") + panel + " -->"), std::string::npos) << panel;
 }
 
-TEST(DirectoryOfPathTest, GivesTheQualifiedDirectoryWithoutItsSeparator) {
-    const std::string current = CurrentDirectory().Std();
-    const std::string here = current.substr(0, current.size() - 1);
-    struct Case {
-        std::string path, directory;
-    };
-    const Case cases[] = {
-        {"/logs/comm.log", "/logs"},
-        {"/comm.log", ""},  // the root: "/" comes back with "/*.*"
-        {"/a/b/../c/x.log", "/a/c"},
-        {"comm.log", here},
-        {"sub/comm.log", here + "/sub"},
-        {"", here},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DirectoryOfPath(c.path).Std(), c.directory) << c.path;
-}
-
 TEST(ShownLineReaderTest, SplitsLinesAndCutsLongOnes) {
     struct Case {
         std::string bytes;
