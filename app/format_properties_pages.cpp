@@ -404,27 +404,17 @@ void SetPreview(const Image& image) {
 }
 
 // The frame procedure every page shares; events() answers what the page
-// itself handles (std::nullopt: the shared handling).
+// itself handles (std::nullopt: the shared handling), its initialisation
+// included. No button closes a page.
 template <typename Events>
 MRESULT PageProcedure(_WINDOW& page, HWND window, ULONG message, MPARAM mp1, MPARAM mp2, Events events) {
-    switch (message) {
-        case KIT_MSG_QUERY_WINDOW: return reinterpret_cast<MRESULT>(&page);
-        case KIT_MSG_QUERY_MODULE: return reinterpret_cast<MRESULT>(page.Module());
-        default: break;
-    }
-    if (page.Handle() == 0) return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
-    if (const std::optional<MRESULT> answer = events(message, mp1, mp2)) return *answer;
-    switch (message) {
-        case WM_COMMAND: return 0;
-        case WM_WINDOWPOSCHANGED:
-            if (WindowSizeChanged(mp1, mp2)) GuiBroadcastMsg(page, KIT_MSG_RELAYOUT, 0, 0);
-            break;
-        case KIT_MSG_SELECT_HELP:
-            GuiSetHlpFile(0, nullptr);
-            return 1;
-        default: break;
-    }
-    return GuiDefFrameProc(window, message, mp1, mp2, WinDefDlgProc);
+    const auto init = [&] { events(KIT_MSG_INIT_WINDOW, mp1, mp2); };
+    return FrameProcedure(page, window, message, mp1, mp2, init,
+                          [&](ULONG kind, MPARAM first, MPARAM second) -> std::optional<MRESULT> {
+                              if (const std::optional<MRESULT> answer = events(kind, first, second)) return answer;
+                              if (kind == WM_COMMAND) return 0;
+                              return std::nullopt;
+                          });
 }
 
 const auto kNoEvents = [](ULONG, MPARAM, MPARAM) -> std::optional<MRESULT> { return std::nullopt; };
