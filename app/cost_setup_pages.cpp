@@ -11,17 +11,16 @@
 #include "engine/log_reader.h"
 #include "engine/window_objects.h"
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kCentredText = 0UL | SS_TEXT | DT_CENTER | DT_VCENTER | DT_MNEMONIC | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kXEntry = 0UL | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | V;
 constexpr unsigned long kList = 0UL | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kDropDownList = 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V;

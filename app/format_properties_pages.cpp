@@ -13,6 +13,7 @@
 #include "engine/window_objects.h"
 #include "kit/app.h"
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/files.h"
 #include "kit/image.h"
 #include "kit/messages.h"
@@ -24,15 +25,16 @@ std::atomic<std::int16_t> LogChangedFlag{0};
 
 namespace {
 
+using kit::styles::kText;
+using kit::styles::kEntry;
+using kit::styles::kFirstRadio;
+using kit::styles::kRadio;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kHeading = 0UL | SS_TEXT | DT_CENTER | DT_VCENTER | V;
 constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kDefaultButton = kButton | BS_DEFAULT;
-constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
-constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
 // No text limit: a key longer than a limit would be cut when stored back.
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 
 // ---- Log file (3129) ----
 const ControlResource kLogFileControls[] = {

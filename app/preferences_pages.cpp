@@ -9,6 +9,7 @@
 #include "engine/preferences.h"
 #include "engine/window_objects.h"
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
 
@@ -16,13 +17,9 @@ using namespace prefs_ids;
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
-constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 
 const ControlResource kFileControls[] = {
     {WC_BUTTON, kLoadFileStatistics, "~Load file statitistics", 10, 112, 150, 10, kCheck | WS_GROUP},

@@ -12,6 +12,7 @@
 #include "engine/file_paths.h"
 #include "engine/window_objects.h"
 #include "kit/app.h"
+#include "kit/control_styles.h"
 #include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/print.h"
@@ -22,16 +23,11 @@ std::int16_t FindStartLine = 0;
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
 constexpr unsigned long kIcon = 0UL | SS_ICON | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
-constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
-constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kDialogFrame = 0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
 
 const ControlResource kPrintReportControls[] = {

@@ -10,25 +10,20 @@
 #include "app/resource_ids.h"
 #include "app/settings_notebook.h"
 #include "kit/components.h"
+#include "kit/control_styles.h"
 #include "kit/resources.h"
 
 namespace {
 
+using namespace kit::styles;
+
 constexpr unsigned long V = WS_VISIBLE;
-constexpr unsigned long kText = 0UL | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC | V;
 constexpr unsigned long kCentredText = 0UL | SS_TEXT | DT_CENTER | DT_VCENTER | DT_MNEMONIC | V;
-constexpr unsigned long kGroupBox = 0UL | SS_GROUPBOX | DT_MNEMONIC | V;
-constexpr unsigned long kButton = 0UL | BS_PUSHBUTTON | WS_TABSTOP | V;
 constexpr unsigned long kDefaultButton = 0UL | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | V;
-constexpr unsigned long kCheck = 0UL | BS_AUTOCHECKBOX | WS_TABSTOP | V;
-constexpr unsigned long kRadio = 0UL | BS_AUTORADIOBUTTON | V;
-constexpr unsigned long kFirstRadio = 0UL | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | V;
 // Spin buttons are numeric (digits only, right-aligned, no leading zeros,
 // fast when held); the control data gives the limits, which the pages set
 // again when they fill them.
 constexpr const char* kSpinData = "0 99";
-constexpr unsigned long kSpin = 0UL | WS_TABSTOP | WS_GROUP | V;
-constexpr unsigned long kEntry = 0UL | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP | V;
 constexpr unsigned long kReportListStyle = 0UL | LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_HORZSCROLL | LS_NOADJUSTPOS | WS_TABSTOP | V;
 
 // ---- Main window (3000) ----
