@@ -24,6 +24,7 @@
 #include "kit/app.h"
 #include "kit/components.h"
 #include "kit/date.h"
+#include "kit/runtime/temp_folder_fixture.h"
 #include "kit/test_driver.h"
 #include "kit/test_hook.h"
 #include "kit/window/test_support.h"
@@ -134,8 +135,10 @@ inline std::string ReadBytes(const fs::path& path) {
 
 inline bool Online() { return MainControlProperty(monitor_ids::kOfflineButton, KIT_PROP_ENABLED) == 1; }
 
-class MonitorTest : public ::testing::Test {
+class MonitorTest : public kit::test::TempFolderFixture {
 protected:
+    MonitorTest() : TempFolderFixture("sentrel-") {}
+
     static void SetUpTestSuite() {
         kit::test::EnsureGui();
         GuiInitApp("SENTREL", "Sentrel");
@@ -144,12 +147,7 @@ protected:
     }
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("sentrel-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
+        TempFolderFixture::SetUp();
         port_ = std::make_shared<FakePort>();
         SetActiveSerialPort(port_);
         SetMonitorClock([this] { return clock_.now.load(); });
@@ -167,8 +165,7 @@ protected:
         Stop();
         SetMonitorClock({});
         SetActiveSerialPort(nullptr);
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        TempFolderFixture::TearDown();
     }
 
     // What main does up to its message loop, with the given argument.
@@ -239,8 +236,6 @@ protected:
     kit::TestHook hook_;
     TestClock clock_;
     std::shared_ptr<FakePort> port_;
-    fs::path dir_;
-    fs::path previous_;
 };
 
 }  // namespace monitor_test
