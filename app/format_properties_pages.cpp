@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/control_access.h"
 #include "app/format_file_list.h"
 #include "app/frame_pattern.h"
 #include "app/notebook_pages.h"
@@ -353,41 +354,21 @@ const std::array<PageEntry, 8> kLoadOrder = {{
 // Notebook order, as indexes into the loading order.
 constexpr std::array<int, 8> kNotebookOrder = {0, 1, 4, 5, 2, 3, 6, 7};
 
-String ControlText(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
-void SetControlText(const _WINDOW& page, int id, const String& text) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(KIT_PROP_TEXT, text);
-}
-void SetControl(const _WINDOW& page, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(property, value);
-}
-bool Checked(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetProperty(KIT_PROP_CHECKED) != 0;
-}
 
 void SetAmPmEnabled(const _WINDOW& page, long on) {
-    SetControl(page, kAmPmLabel, KIT_PROP_ENABLED, on);
-    for (int id = kAmPmFirst; id < kAmPmFirst + 4; ++id) SetControl(page, id, KIT_PROP_ENABLED, on);
+    SetControlProperty(page, kAmPmLabel, KIT_PROP_ENABLED, on);
+    for (int id = kAmPmFirst; id < kAmPmFirst + 4; ++id) SetControlProperty(page, id, KIT_PROP_ENABLED, on);
 }
 
 // 0 is the 24-hour clock; any other value shows as 12 hr.
 void ShowClock(const _WINDOW& page, std::int16_t format) {
-    SetControl(page, format == 0 ? kTwentyFourHour : kTwelveHour, KIT_PROP_CHECKED, 1);
+    SetControlProperty(page, format == 0 ? kTwentyFourHour : kTwelveHour, KIT_PROP_CHECKED, 1);
     SetAmPmEnabled(page, format == 0 ? 0 : 1);
 }
 // The 24-hour clock has no AM/PM field, whatever its entries still show.
 void StoreClock(const _WINDOW& page, std::int16_t& format, String& first, String& last, String& begin,
                 String& end) {
-    if (Checked(page, kTwentyFourHour)) {
+    if (ControlChecked(page, kTwentyFourHour)) {
         format = 0;
         first = last = begin = end = String::Empty();
     } else {
@@ -542,7 +523,7 @@ void FillPropertiesPages() {
     }
     ShowClock(DateCoordinatesPage, ReportFormat.timeformat);
     ShowClock(OfflineDateCoordinatesPage, ReportFormat.etimeformat);
-    SetControl(TransferCoordinatesPage, ReportFormat.sizeformat == 0 ? kBytes : kKbytes, KIT_PROP_CHECKED, 1);
+    SetControlProperty(TransferCoordinatesPage, ReportFormat.sizeformat == 0 ? kBytes : kKbytes, KIT_PROP_CHECKED, 1);
 }
 
 void StorePropertiesPages() {
@@ -552,7 +533,7 @@ void StorePropertiesPages() {
                ReportFormat.ampmcorB, ReportFormat.ampmcorE);
     StoreClock(OfflineDateCoordinatesPage, ReportFormat.etimeformat, ReportFormat.eampmcor1, ReportFormat.eampmcorL,
                ReportFormat.eampmcorB, ReportFormat.eampmcorE);
-    ReportFormat.sizeformat = Checked(TransferCoordinatesPage, kBytes) ? 0 : 1;
+    ReportFormat.sizeformat = ControlChecked(TransferCoordinatesPage, kBytes) ? 0 : 1;
 }
 
 // ---- Log file page ----

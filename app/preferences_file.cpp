@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/control_access.h"
 #include "app/resource_ids.h"
 #include "engine/format_file.h"
 #include "engine/preferences.h"
@@ -53,11 +54,6 @@ int UnitButton(int code) {
     }
 }
 
-bool IsChecked(const _WINDOW& page, int id) {
-    _WINDOW button;
-    button.Set(page, id);
-    return button.GetProperty(KIT_PROP_CHECKED) != 0;
-}
 
 void ApplyLook(const _WINDOW& parent, int id, std::int32_t background, std::int32_t foreground, const String& font) {
     _WINDOW window;
@@ -202,10 +198,11 @@ void SavePreferences() {
     _WINDOW points;
     points.Set(ChartPage, ids::kPointsSpin);
     settings.chartPoints = static_cast<std::int16_t>(points.GetProperty(KIT_PROP_SPIN_VALUE));
-    settings.chartUnit = IsChecked(ChartPage, ids::kUnitHrs) ? 0 : IsChecked(ChartPage, ids::kUnitMins) ? 1 : 2;
-    settings.chartKind = IsChecked(ChartPage, ids::kChartSummary)     ? 0
-                         : IsChecked(ChartPage, ids::kChartDetail)    ? 1
-                         : IsChecked(ChartPage, ids::kChartTransfers) ? 2
-                                                                      : 3;
+    settings.chartUnit =
+        ControlChecked(ChartPage, ids::kUnitHrs) ? 0 : ControlChecked(ChartPage, ids::kUnitMins) ? 1 : 2;
+    settings.chartKind = ControlChecked(ChartPage, ids::kChartSummary)     ? 0
+                         : ControlChecked(ChartPage, ids::kChartDetail)    ? 1
+                         : ControlChecked(ChartPage, ids::kChartTransfers) ? 2
+                                                                           : 3;
     WritePreferencesProfile(PreferencesProfilePath(), settings);
 }

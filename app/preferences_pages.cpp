@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "app/control_access.h"
 #include "app/frame_pattern.h"
 #include "app/settings_notebook.h"
 #include "engine/preferences.h"
@@ -64,33 +65,23 @@ const DialogResource kPageDialogs[] = {
     {kProgramPage, "", 0, 0, 270, 130, 0, 0, "8.Helv", kProgramControls, Count(kProgramControls)},
 };
 
-void SetControl(const _WINDOW& page, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(property, value);
-}
-bool Checked(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetProperty(KIT_PROP_CHECKED) != 0;
-}
 
 // Only a field of exactly 1 shows checked; a check box stores 1 or 0.
 void ShowFlag(const _WINDOW& page, int id, std::int16_t field) {
-    SetControl(page, id, KIT_PROP_CHECKED, field == 1 ? 1 : 0);
+    SetControlProperty(page, id, KIT_PROP_CHECKED, field == 1 ? 1 : 0);
 }
-std::int16_t StoredFlag(const _WINDOW& page, int id) { return Checked(page, id) ? 1 : 0; }
+std::int16_t StoredFlag(const _WINDOW& page, int id) { return ControlChecked(page, id) ? 1 : 0; }
 
 // The button of value in a row of count radio buttons from first (whose
 // value is firstValue); a value outside the row checks none.
 void ShowChoice(const _WINDOW& page, int first, int firstValue, int count, int value) {
     if (value >= firstValue && value < firstValue + count)
-        SetControl(page, first + value - firstValue, KIT_PROP_CHECKED, 1);
+        SetControlProperty(page, first + value - firstValue, KIT_PROP_CHECKED, 1);
 }
 // The value of the first checked button; the last one's when none is.
 std::int16_t StoredChoice(const _WINDOW& page, int first, int firstValue, int count) {
     for (int index = 0; index < count - 1; ++index)
-        if (Checked(page, first + index)) return static_cast<std::int16_t>(firstValue + index);
+        if (ControlChecked(page, first + index)) return static_cast<std::int16_t>(firstValue + index);
     return static_cast<std::int16_t>(firstValue + count - 1);
 }
 

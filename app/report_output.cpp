@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/control_access.h"
 #include "app/dialog_placement.h"
 #include "app/format_file_commands.h"
 #include "app/frame_pattern.h"
@@ -64,17 +65,6 @@ const DialogResource kReportOutputDialogs[] = {
 const ReportPrinter kPrintLibrary{OpenPrinter, PrintText, ClosePrinter};
 const ReportPrinter* reportPrinter = &kPrintLibrary;
 
-long ControlProperty(const _WINDOW& dialog, int id, int property) {
-    _WINDOW control;
-    control.Set(dialog, id);
-    return control.GetProperty(property);
-}
-void SetControlProperty(const _WINDOW& dialog, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(dialog, id);
-    control.SetProperty(property, value);
-}
-bool Checked(const _WINDOW& dialog, int id) { return ControlProperty(dialog, id, KIT_PROP_CHECKED) != 0; }
 
 int LineCount() { return static_cast<int>(CurrentReportList.GetProperty(KIT_PROP_ITEM_COUNT)); }
 
@@ -192,7 +182,7 @@ void PrintReportText() {
         const String lineEnd = "\r\n";
         for (int copy = 1; copy <= ControlProperty(PrintReportDialog, ids::kPrintCopiesSpin, KIT_PROP_SPIN_VALUE);
              ++copy) {
-            if (Checked(PrintReportDialog, ids::kPrintAllText)) {
+            if (ControlChecked(PrintReportDialog, ids::kPrintAllText)) {
                 const int count = LineCount();
                 for (int line = 0; line < count; ++line)
                     printer.print(handle, CurrentReportList.GetItemText(line) + lineEnd);
@@ -210,10 +200,10 @@ void PrintReportText() {
 
 void StartFind() {
     if (SelectCurrentReportList() != 1) return;
-    if (Checked(FindTextDialog, ids::kFindFromSelection)) {
+    if (ControlChecked(FindTextDialog, ids::kFindFromSelection)) {
         const long first = CurrentReportList.GetProperty(KIT_PROP_SELECTED);
         FindStartLine = static_cast<std::int16_t>(first == -1 ? 0 : first);
-    } else if (Checked(FindTextDialog, ids::kFindReverse)) {
+    } else if (ControlChecked(FindTextDialog, ids::kFindReverse)) {
         FindStartLine = static_cast<std::int16_t>(LineCount());
     } else {
         FindStartLine = 0;
@@ -223,7 +213,7 @@ void StartFind() {
 
 void FindInReport() {
     bool found = false;
-    if (Checked(FindTextDialog, ids::kFindReverse)) {
+    if (ControlChecked(FindTextDialog, ids::kFindReverse)) {
         for (; FindStartLine >= 0; --FindStartLine)
             if (ReportLineMatches() != 0) {
                 found = true;
@@ -249,7 +239,7 @@ void FindInReport() {
 
 void FindNextInReport() {
     if (SelectCurrentReportList() != 1 || FindDialogOpen == 0) return;
-    if (Checked(FindTextDialog, ids::kFindReverse)) {
+    if (ControlChecked(FindTextDialog, ids::kFindReverse)) {
         if (FindStartLine > 0) --FindStartLine;
     } else if (FindStartLine < LineCount()) {
         ++FindStartLine;
@@ -264,7 +254,7 @@ short ReportLineMatches() {
     _WINDOW entry;
     entry.Set(FindTextDialog, ids::kFindTextEntry);
     String text = entry.GetString(KIT_PROP_TEXT);
-    if (!Checked(FindTextDialog, ids::kFindCaseSensitive)) {
+    if (!ControlChecked(FindTextDialog, ids::kFindCaseSensitive)) {
         line = GuiStrUpper(line);
         text = GuiStrUpper(text);
     }

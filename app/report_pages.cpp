@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/control_access.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/frame_pattern.h"
@@ -44,31 +45,11 @@ const std::array<CheckKey, 11> kDetailFormatChecks = {{
     {3070, &ReportFormatRecord::prefsubgra},
 }};
 
-void SetControl(const _WINDOW& page, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(property, value);
-}
-void SetControlText(const _WINDOW& page, int id, const String& text) {
-    _WINDOW control;
-    control.Set(page, id);
-    control.SetProperty(KIT_PROP_TEXT, text);
-}
-long GetControl(const _WINDOW& page, int id, int property) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetProperty(property);
-}
-String GetControlText(const _WINDOW& page, int id) {
-    _WINDOW control;
-    control.Set(page, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
 
 void SetSpin(int id, long high, long value) {
-    SetControl(CriteriaPage, id, KIT_PROP_SPIN_LOW, 0);
-    SetControl(CriteriaPage, id, KIT_PROP_SPIN_HIGH, high);
-    SetControl(CriteriaPage, id, KIT_PROP_SPIN_VALUE, value);
+    SetControlProperty(CriteriaPage, id, KIT_PROP_SPIN_LOW, 0);
+    SetControlProperty(CriteriaPage, id, KIT_PROP_SPIN_HIGH, high);
+    SetControlProperty(CriteriaPage, id, KIT_PROP_SPIN_VALUE, value);
 }
 
 long Number(const String& text) { return static_cast<long>(GuiVal(text)); }
@@ -93,7 +74,7 @@ void ShowTimeRow(int first, const String& key) {
     SetSpin(first + 2, 59, Number(key.Right(2)));
 }
 
-String SpinPart(int id) { return ZeroPad(GetControlText(CriteriaPage, id), 2); }
+String SpinPart(int id) { return ZeroPad(ControlText(CriteriaPage, id), 2); }
 
 String StoredDate(int first) {
     const int dayId = criteriaDayFirst ? first : first + 1;
@@ -114,19 +95,21 @@ bool NoControl(int, int, MPARAM) { return false; }
 
 void ShowDetailFormat() {
     for (const CheckKey& check : kDetailFormatChecks)
-        SetControl(DetailFormatPage, check.id, KIT_PROP_CHECKED, ReportFormat.*check.key == 1 ? 1 : 0);
+        SetControlProperty(DetailFormatPage, check.id, KIT_PROP_CHECKED, ReportFormat.*check.key == 1 ? 1 : 0);
 }
 
 void StoreDetailFormat() {
     for (const CheckKey& check : kDetailFormatChecks)
-        ReportFormat.*check.key = GetControl(DetailFormatPage, check.id, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+        ReportFormat.*check.key = ControlProperty(DetailFormatPage, check.id, KIT_PROP_CHECKED) != 0 ? 1 : 0;
 }
 
 void ShowCriteria() {
     SetControlText(CriteriaPage, ids::kServicesEntry, ReportFormat.filtserv);
-    SetControl(CriteriaPage, ReportFormat.filtservinc != 0 ? ids::kServicesYes : ids::kServicesNo, KIT_PROP_CHECKED, 1);
+    SetControlProperty(CriteriaPage, ReportFormat.filtservinc != 0 ? ids::kServicesYes : ids::kServicesNo,
+                       KIT_PROP_CHECKED, 1);
     SetControlText(CriteriaPage, ids::kFilesEntry, ReportFormat.filtfile);
-    SetControl(CriteriaPage, ReportFormat.filtfileinc != 0 ? ids::kFilesYes : ids::kFilesNo, KIT_PROP_CHECKED, 1);
+    SetControlProperty(CriteriaPage, ReportFormat.filtfileinc != 0 ? ids::kFilesYes : ids::kFilesNo,
+                       KIT_PROP_CHECKED, 1);
     criteriaDayFirst = Preferences.DateFormat == 2 || Preferences.DateFormat == 3;
     ShowDateRow(ids::kFirstDateSpin1, ReportFormat.filtdatef);
     ShowDateRow(ids::kLastDateSpin1, ReportFormat.filtdatet);
@@ -135,10 +118,10 @@ void ShowCriteria() {
 }
 
 void StoreCriteria() {
-    ReportFormat.filtserv = TrimmedText(GetControlText(CriteriaPage, ids::kServicesEntry));
-    ReportFormat.filtservinc = GetControl(CriteriaPage, ids::kServicesYes, KIT_PROP_CHECKED) != 0 ? 1 : 0;
-    ReportFormat.filtfile = TrimmedText(GetControlText(CriteriaPage, ids::kFilesEntry));
-    ReportFormat.filtfileinc = GetControl(CriteriaPage, ids::kFilesYes, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+    ReportFormat.filtserv = TrimmedText(ControlText(CriteriaPage, ids::kServicesEntry));
+    ReportFormat.filtservinc = ControlProperty(CriteriaPage, ids::kServicesYes, KIT_PROP_CHECKED) != 0 ? 1 : 0;
+    ReportFormat.filtfile = TrimmedText(ControlText(CriteriaPage, ids::kFilesEntry));
+    ReportFormat.filtfileinc = ControlProperty(CriteriaPage, ids::kFilesYes, KIT_PROP_CHECKED) != 0 ? 1 : 0;
     ReportFormat.filtdatef = StoredDate(ids::kFirstDateSpin1);
     ReportFormat.filtdatet = StoredDate(ids::kLastDateSpin1);
     ReportFormat.filttimef = StoredTime(ids::kFromHours);
@@ -148,14 +131,14 @@ void StoreCriteria() {
 void ResetCriteria() {
     SetControlText(CriteriaPage, ids::kServicesEntry, "");
     SetControlText(CriteriaPage, ids::kFilesEntry, "");
-    SetControl(CriteriaPage, ids::kServicesYes, KIT_PROP_CHECKED, 1);
-    SetControl(CriteriaPage, ids::kFilesYes, KIT_PROP_CHECKED, 1);
+    SetControlProperty(CriteriaPage, ids::kServicesYes, KIT_PROP_CHECKED, 1);
+    SetControlProperty(CriteriaPage, ids::kFilesYes, KIT_PROP_CHECKED, 1);
     for (int id : {ids::kFirstDateSpin1, ids::kFirstDateSpin2, ids::kFirstDateSpin3, ids::kLastDateSpin1,
                    ids::kLastDateSpin2, ids::kLastDateSpin3, ids::kFromHours, ids::kFromMinutes, ids::kFromSeconds})
-        SetControl(CriteriaPage, id, KIT_PROP_SPIN_VALUE, 0);
-    SetControl(CriteriaPage, ids::kToHours, KIT_PROP_SPIN_VALUE, 23);
-    SetControl(CriteriaPage, ids::kToMinutes, KIT_PROP_SPIN_VALUE, 59);
-    SetControl(CriteriaPage, ids::kToSeconds, KIT_PROP_SPIN_VALUE, 59);
+        SetControlProperty(CriteriaPage, id, KIT_PROP_SPIN_VALUE, 0);
+    SetControlProperty(CriteriaPage, ids::kToHours, KIT_PROP_SPIN_VALUE, 23);
+    SetControlProperty(CriteriaPage, ids::kToMinutes, KIT_PROP_SPIN_VALUE, 59);
+    SetControlProperty(CriteriaPage, ids::kToSeconds, KIT_PROP_SPIN_VALUE, 59);
 }
 
 void DrillDownSummarySelection() {
@@ -211,8 +194,8 @@ MRESULT ChartPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     return PageProcedure(
         ChartPage, window, message, mp1, mp2,
         [] {
-            SetControl(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_LOW, 1);
-            SetControl(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_HIGH, 100);
+            SetControlProperty(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_LOW, 1);
+            SetControlProperty(ChartPage, ids::kPointsSpin, KIT_PROP_SPIN_HIGH, 100);
         },
         [](int id) {
             if (id == 1) DrawChart();
@@ -280,8 +263,8 @@ MRESULT NotebookMsg(ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 // Moves a control of a page to x; the other values stay.
-long Prop(const _WINDOW& page, int id, int property) { return GetControl(page, id, property); }
-void MoveX(const _WINDOW& page, int id, long x) { SetControl(page, id, KIT_PROP_X, x); }
+long Prop(const _WINDOW& page, int id, int property) { return ControlProperty(page, id, property); }
+void MoveX(const _WINDOW& page, int id, long x) { SetControlProperty(page, id, KIT_PROP_X, x); }
 
 }  // namespace
 
@@ -330,8 +313,8 @@ void LayoutReportNotebookPages() {
                                  std::pair{&DetailPage, ids::kReportList}}) {
         page->SetProperty(KIT_PROP_WIDTH, w);
         page->SetProperty(KIT_PROP_HEIGHT, h);
-        SetControl(*page, control, KIT_PROP_WIDTH, w);
-        SetControl(*page, control, KIT_PROP_HEIGHT, h);
+        SetControlProperty(*page, control, KIT_PROP_WIDTH, w);
+        SetControlProperty(*page, control, KIT_PROP_HEIGHT, h);
     }
 
     const _WINDOW& chart = ChartPage;
@@ -349,7 +332,7 @@ void LayoutReportNotebookPages() {
         MoveX(chart, unit, right - Prop(chart, unit, KIT_PROP_WIDTH) - 10);
     MoveX(chart, 1, groupX + groupWidth / 2 - Prop(chart, 1, KIT_PROP_WIDTH) / 2);
     const long graphX = Prop(chart, ids::kGraph, KIT_PROP_X);
-    SetControl(chart, ids::kGraph, KIT_PROP_WIDTH, groupX - graphX - 10);
-    SetControl(chart, ids::kGraph, KIT_PROP_HEIGHT, h - Prop(chart, ids::kGraph, KIT_PROP_Y) - 10);
-    SetControl(chart, ids::kGraphCaption, KIT_PROP_WIDTH, Prop(chart, ids::kGraph, KIT_PROP_WIDTH));
+    SetControlProperty(chart, ids::kGraph, KIT_PROP_WIDTH, groupX - graphX - 10);
+    SetControlProperty(chart, ids::kGraph, KIT_PROP_HEIGHT, h - Prop(chart, ids::kGraph, KIT_PROP_Y) - 10);
+    SetControlProperty(chart, ids::kGraphCaption, KIT_PROP_WIDTH, Prop(chart, ids::kGraph, KIT_PROP_WIDTH));
 }
