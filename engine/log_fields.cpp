@@ -420,28 +420,29 @@ namespace {
 
 // "h:m:ss" with one to four digits of hours and of minutes and two of
 // seconds: exact in whole numbers, so the same as the general reading.
+// "hh:mm:ss" as eight bytes at once: the colons in place and every other
+// byte a digit (a byte below '0' or above '9' sets its top bit in one of the
+// two sums).
+bool EightByteTime(std::string_view text, std::int32_t& seconds) {
+    if (text.size() < 8 || std::endian::native != std::endian::little) return false;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data(), 8);
+    constexpr std::uint64_t kColons = 0x00003A00003A0000ULL;
+    constexpr std::uint64_t kColonBytes = 0x0000FF0000FF0000ULL;
+    constexpr std::uint64_t kDigitBytes = ~kColonBytes;
+    if ((bytes & kColonBytes) != kColons) return false;
+    const std::uint64_t digits = bytes & kDigitBytes;
+    const std::uint64_t aboveNine = digits + (0x4646464646464646ULL & kDigitBytes);
+    const std::uint64_t belowZero = digits - (0x3030303030303030ULL & kDigitBytes);
+    if (((aboveNine | belowZero) & (0x8080808080808080ULL & kDigitBytes)) != 0) return false;
+    const auto d = [&](int i) { return static_cast<std::int32_t>((belowZero >> (8 * i)) & 0xFF); };
+    seconds = (d(0) * 10 + d(1)) * 3600 + (d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7);
+    return true;
+}
+
+// Whole numbers of any width, "h:m:ss".
 bool PlainTime(std::string_view text, std::int32_t& seconds) {
     const std::size_t n = text.size();
-    if (n >= 8) {
-        // "hh:mm:ss" as eight bytes at once: the colons in place and every
-        // other byte a digit (a byte below '0' or above '9' sets its top bit
-        // in one of the two sums).
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data(), 8);
-        constexpr std::uint64_t kColons = 0x00003A00003A0000ULL;
-        constexpr std::uint64_t kColonBytes = 0x0000FF0000FF0000ULL;
-        constexpr std::uint64_t kDigitBytes = ~kColonBytes;
-        if (std::endian::native == std::endian::little && (bytes & kColonBytes) == kColons) {
-            const std::uint64_t digits = bytes & kDigitBytes;
-            const std::uint64_t aboveNine = digits + (0x4646464646464646ULL & kDigitBytes);
-            const std::uint64_t belowZero = digits - (0x3030303030303030ULL & kDigitBytes);
-            if (((aboveNine | belowZero) & (0x8080808080808080ULL & kDigitBytes)) == 0) {
-                const auto d = [&](int i) { return static_cast<std::int32_t>((belowZero >> (8 * i)) & 0xFF); };
-                seconds = (d(0) * 10 + d(1)) * 3600 + (d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7);
-                return true;
-            }
-        }
-    }
     std::size_t i = 0;
     std::int32_t hours = 0;
     while (i < n && i < 4 && IsDigit(text[i])) hours = hours * 10 + (text[i++] - '0');
@@ -455,9 +456,8 @@ bool PlainTime(std::string_view text, std::int32_t& seconds) {
     return true;
 }
 
-}  // namespace
-
-std::int32_t TimeToSeconds(std::string_view text) {
+// Any other text, part by part as numbers.
+[[gnu::noinline]] std::int32_t TimeByParts(std::string_view text) {
     if (std::int32_t seconds; PlainTime(text, seconds)) return seconds;
     const std::ptrdiff_t i = FindAt(text, ":", 0);
     const std::ptrdiff_t j = FindAt(text, ":", i + 1);
@@ -471,6 +471,13 @@ std::int32_t TimeToSeconds(std::string_view text) {
     const std::int32_t a = TruncateToLong(hours * 3600.0);
     const std::int32_t b = TruncateToLong(static_cast<double>(a) + minutes * 60.0);
     return TruncateToLong(static_cast<double>(b) + seconds);
+}
+
+}  // namespace
+
+std::int32_t TimeToSeconds(std::string_view text) {
+    if (std::int32_t seconds; EightByteTime(text, seconds)) return seconds;
+    return TimeByParts(text);
 }
 
 std::int32_t TimeToSeconds(const String& text) { return TimeToSeconds(text.View()); }
