@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/app_module.h"
+#include "app/control_access.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/main_window.h"
@@ -47,15 +48,9 @@ inline int KitThreads() {
     return count;
 }
 
-inline long Property(const _WINDOW& parent, int id, int property) {
-    _WINDOW control;
-    control.Set(parent, id);
-    return control.GetProperty(property);
-}
+inline long Property(const _WINDOW& parent, int id, int property) { return ControlProperty(parent, id, property); }
 inline void SetProperty(const _WINDOW& parent, int id, int property, long value) {
-    _WINDOW control;
-    control.Set(parent, id);
-    control.SetProperty(property, value);
+    SetControlProperty(parent, id, property, value);
 }
 
 // The lines of a report page's list.

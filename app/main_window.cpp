@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/app_module.h"
+#include "app/control_access.h"
 #include "app/format_file_commands.h"
 #include "app/format_file_list.h"
 #include "app/frame_pattern.h"
@@ -64,16 +65,8 @@ int OnCommandHint(int id) {
     return 0;
 }
 
-void SetMainControl(int id, int property, long value) {
-    _WINDOW control;
-    control.Set(MainWindow, id);
-    control.SetProperty(property, value);
-}
-long GetMainControl(int id, int property) {
-    _WINDOW control;
-    control.Set(MainWindow, id);
-    return control.GetProperty(property);
-}
+void SetMainControl(int id, int property, long value) { SetControlProperty(MainWindow, id, property, value); }
+long GetMainControl(int id, int property) { return ControlProperty(MainWindow, id, property); }
 
 void TurnToReportPage(std::uint32_t pageId) { SetMainControl(ids::kReportNotebook, KIT_PROP_PAGE, static_cast<long>(pageId)); }
 

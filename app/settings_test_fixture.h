@@ -28,11 +28,7 @@ using app_test::ReportsComplete;
 using app_test::WaitUntil;
 namespace fs = std::filesystem;
 
-inline String Text(const _WINDOW& parent, int id) {
-    _WINDOW control;
-    control.Set(parent, id);
-    return control.GetString(KIT_PROP_TEXT);
-}
+inline String Text(const _WINDOW& parent, int id) { return ControlText(parent, id); }
 
 // The pages of notebook 3161 in notebook order: their page ids.
 inline std::vector<std::uint32_t> NotebookPages() {
