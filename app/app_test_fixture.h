@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -51,6 +52,18 @@ inline int KitThreads() {
 inline long Property(const _WINDOW& parent, int id, int property) { return ControlProperty(parent, id, property); }
 inline void SetProperty(const _WINDOW& parent, int id, int property, long value) {
     SetControlProperty(parent, id, property, value);
+}
+
+// A main window control's text.
+inline String FieldText(int id) { return ControlText(MainWindow, id); }
+
+// A file's bytes as they are; writing replaces them.
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The lines of a report page's list.

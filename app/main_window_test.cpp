@@ -46,6 +46,7 @@ void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.Std() 
 
 namespace {
 
+using app_test::FieldText;
 using app_test::KitThreads;
 using app_test::ListCount;
 using app_test::Property;
@@ -53,11 +54,6 @@ using app_test::ReportsComplete;
 using app_test::SetProperty;
 using app_test::WaitUntil;
 
-String FieldText(int id) {
-    _WINDOW field;
-    field.Set(MainWindow, id);
-    return field.GetString(KIT_PROP_TEXT);
-}
 QWidget* Widget(const _WINDOW& parent, int id) {
     _WINDOW control;
     control.Set(parent, id);
@@ -721,10 +717,9 @@ TEST_F(QuorvantTest, OpenLastFileAtStartOpensTheRememberedFormat) {
 
 TEST_F(QuorvantTest, AMissingLogIsReportedOncePerFormatAndGivesEmptyStatistics) {
     {
-        std::ifstream in("TERMLINK.CFG", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = app_test::ReadFile("TERMLINK.CFG");
         text.replace(text.find("TERMLINK.LOG"), 12, "GONE.LOG");
-        std::ofstream("GONE.CFG", std::ios::binary) << text;
+        app_test::WriteFile("GONE.CFG", text);
     }
     Start();
     int missing = 0;

@@ -45,19 +45,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace drv = kit::test;
 
+using app_test::FieldText;
 using app_test::kSource;
 using app_test::KitThreads;
 using app_test::Property;
+using app_test::ReadFile;
 using app_test::WaitUntil;
+using app_test::WriteFile;
 constexpr int kProgramList = 3268;
 
 using Keys = std::map<std::string, std::string>;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Every key of ReportFormat as text.
 Keys CurrentKeys() {
@@ -100,12 +97,6 @@ std::vector<Entry> EntriesOf(const std::string& text) {
         i = k - 1;
     }
     return entries;
-}
-
-String StatusField(int id) {
-    _WINDOW field;
-    field.Set(MainWindow, id);
-    return field.GetString(KIT_PROP_TEXT);
 }
 
 // Runs in a temporary folder, with or without the demo's QUORVANT.INS.
@@ -159,7 +150,7 @@ protected:
             run.dialogHiddenUnderNotebook = !kit::test::WidgetOf(CreateReportFormatDialog)->isVisible();
             run.keys = CurrentKeys();
             run.currentFile = CurrentFormatFile;
-            run.fileField = StatusField(ids::kFileNameField);
+            run.fileField = FieldText(ids::kFileNameField);
             kit::test::WidgetOf(SettingsNotebook)->close();
         });
         QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
@@ -192,7 +183,7 @@ protected:
         if (!run.notebookShown) {
             run.keys = CurrentKeys();
             run.currentFile = CurrentFormatFile;
-            run.fileField = StatusField(ids::kFileNameField);
+            run.fileField = FieldText(ids::kFileNameField);
         }
         return run;
     }
@@ -208,7 +199,7 @@ auto ChooseItem(int index) {
 
 TEST_F(NewFormatTest, ListsTheProgramsInFileOrderAndEachChoiceLoadsOnlyItsEntry) {
     CopyDemoIns();
-    const std::vector<Entry> entries = EntriesOf(ReadAll("QUORVANT.INS"));
+    const std::vector<Entry> entries = EntriesOf(ReadFile("QUORVANT.INS"));
     ASSERT_GE(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "TermLink/2 session log");
     Start();
@@ -262,7 +253,7 @@ TEST_F(NewFormatTest, NotListedAndNoSelectionGiveTheDefaults) {
 
 TEST_F(NewFormatTest, EnterAndDoubleClickInTheListCreateTheFormat) {
     CopyDemoIns();
-    const std::vector<Entry> entries = EntriesOf(ReadAll("QUORVANT.INS"));
+    const std::vector<Entry> entries = EntriesOf(ReadFile("QUORVANT.INS"));
     Start();
     OpenDemo();
     const NewFormatRun byEnter = ChooseNew([](NewFormatRun&) {
@@ -284,7 +275,7 @@ TEST_F(NewFormatTest, CancelChangesNothing) {
     FormatModifiedFlag = 1;
     Preferences.Confirmations = 0;  // no save question before the dialog
     const Keys before = CurrentKeys();
-    const String field = StatusField(ids::kFileNameField);
+    const String field = FieldText(ids::kFileNameField);
     const NewFormatRun run = ChooseNew([](NewFormatRun&) {
         EXPECT_TRUE(drv::SelectListItem(CreateReportFormatDialog, kProgramList, 2));
         EXPECT_TRUE(drv::Click(CreateReportFormatDialog, 2));
@@ -292,7 +283,7 @@ TEST_F(NewFormatTest, CancelChangesNothing) {
     EXPECT_FALSE(run.notebookShown);
     EXPECT_EQ(CurrentKeys(), before);
     EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
-    EXPECT_EQ(StatusField(ids::kFileNameField), field);
+    EXPECT_EQ(FieldText(ids::kFileNameField), field);
     EXPECT_EQ(FormatModifiedFlag, 1);
     FormatModifiedFlag = 0;
 }
@@ -335,7 +326,7 @@ TEST_F(InsReaderTest, DamagedFilesListWhatTheirLinesGive) {
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteAll("QUORVANT.INS", c.bytes);
+        WriteFile("QUORVANT.INS", c.bytes);
         std::vector<String> names;
         ASSERT_TRUE(ReadPredefinedFormatNames(names));
         EXPECT_EQ(names, c.names);
@@ -348,7 +339,7 @@ TEST_F(InsReaderTest, DamagedFilesListWhatTheirLinesGive) {
 
 TEST_F(InsReaderTest, LoadingTakesTheFirstMatchingEntryUpToTheNextStarLine) {
     const std::string header = "*\r\n*Quorvant Report Format File\r\n*\r\n";
-    WriteAll("QUORVANT.INS", header + "logdescrip = 'Program X'\r\nlogfile = 'X.LOG'\r\ntimeformat = '1'\r\n" +
+    WriteFile("QUORVANT.INS", header + "logdescrip = 'Program X'\r\nlogfile = 'X.LOG'\r\ntimeformat = '1'\r\n" +
                                  header + "logdescrip = 'Program Y'\r\nconnectmsg = 'from Y'\r\n" + header +
                                  "logdescrip = 'Program X'\r\nlogfile = 'SECOND.LOG'\r\n");
     Keys expected = DefaultKeys();
@@ -395,7 +386,7 @@ TEST_F(InsReaderTest, RandomBytesNeverCrashTheReader) {
             else
                 bytes += pieces[random() % std::size(pieces)];
         }
-        WriteAll("QUORVANT.INS", bytes);
+        WriteFile("QUORVANT.INS", bytes);
         std::vector<String> names;
         ASSERT_TRUE(ReadPredefinedFormatNames(names));
         ResetReportFormat();
@@ -405,7 +396,7 @@ TEST_F(InsReaderTest, RandomBytesNeverCrashTheReader) {
 
 // The demo's file: every entry is a complete saved format of its own program.
 TEST(DemoInstallFile, EveryEntryIsASavedFormatFileWithItsOwnProgramName) {
-    const std::string text = ReadAll(kSource / "demo" / "QUORVANT.INS");
+    const std::string text = ReadFile(kSource / "demo" / "QUORVANT.INS");
     ASSERT_FALSE(text.empty());
     std::istringstream in(text);
     std::vector<std::string> lines;
@@ -428,7 +419,7 @@ TEST(DemoInstallFile, EveryEntryIsASavedFormatFileWithItsOwnProgramName) {
         EXPECT_FALSE(names.back().empty());
     }
     // The demo's own format comes first, key for key.
-    const std::string demo = ReadAll(kSource / "demo" / "TERMLINK.CFG");
+    const std::string demo = ReadFile(kSource / "demo" / "TERMLINK.CFG");
     EXPECT_EQ(text.substr(0, demo.size()), demo);
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t k = i + 1; k < names.size(); ++k) EXPECT_NE(names[i], names[k]);
@@ -466,7 +457,7 @@ TEST_F(InsReaderTest, EachInventedEntryReadsItsProgramsLog) {
         SCOPED_TRACE(sample.program);
         std::string log;
         for (const char* line : sample.lines) log += std::string(line) + "\r\n";
-        WriteAll("SAMPLE.LOG", log);
+        WriteFile("SAMPLE.LOG", log);
         ResetReportFormat();
         String name = sample.program;
         LoadPredefinedFormat(name);

@@ -24,19 +24,13 @@ namespace output_test {
 using app_test::kSource;
 using app_test::KitThreads;
 using app_test::ListCount;
+using app_test::ReadFile;
 using app_test::Property;
 using app_test::ReportsComplete;
 using app_test::SetProperty;
 using app_test::WaitUntil;
+using app_test::WriteFile;
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The list of SummaryPage or DetailPage, one object each.
 inline _WINDOW& ReportList(const _WINDOW& page) {
