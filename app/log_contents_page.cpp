@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/format_properties_pages.h"
+#include "app/notebook_pages.h"
 #include "app/settings_notebook.h"
 #include "app/shown_log_lines.h"
 #include "engine/log_reader.h"
@@ -74,12 +75,7 @@ void InsertColumnRuler() {
 void SizeLogContentsPage() {
     _WINDOW notebook;
     notebook.Set(SettingsNotebook, kSettingsNotebookControl);
-    RECTL rect;
-    rect.xRight = notebook.GetProperty(KIT_PROP_WIDTH);
-    rect.yTop = notebook.GetProperty(KIT_PROP_HEIGHT);
-    notebook.SendMsg(BKM_CALCPAGERECT, reinterpret_cast<MPARAM>(&rect), 1);
-    const long width = rect.xRight - rect.xLeft;
-    const long height = rect.yTop - rect.yBottom;
+    const auto [width, height] = NotebookPageSize(notebook);
     LogContentsPage.SetProperty(KIT_PROP_WIDTH, width);
     LogContentsPage.SetProperty(KIT_PROP_HEIGHT, height);
     _WINDOW list;

@@ -18,3 +18,11 @@ void InsertNotebookPages(const _WINDOW& notebook, std::span<const NotebookPage> 
         previous = pageId;
     }
 }
+
+PageSize NotebookPageSize(const _WINDOW& notebook) {
+    RECTL rect;
+    rect.xRight = notebook.GetProperty(KIT_PROP_WIDTH);
+    rect.yTop = notebook.GetProperty(KIT_PROP_HEIGHT);
+    notebook.SendMsg(BKM_CALCPAGERECT, reinterpret_cast<MPARAM>(&rect), 1);
+    return {rect.xRight - rect.xLeft, rect.yTop - rect.yBottom};
+}

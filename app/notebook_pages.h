@@ -22,3 +22,11 @@ struct NotebookPage {
 // data, its window object. A page the notebook refuses is left out; its kept
 // id is 0.
 void InsertNotebookPages(const _WINDOW& notebook, std::span<const NotebookPage> pages);
+
+// The size a page of notebook gets: the notebook's own size less its tabs,
+// borders and status line.
+struct PageSize {
+    long width;
+    long height;
+};
+PageSize NotebookPageSize(const _WINDOW& notebook);

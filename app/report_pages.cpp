@@ -302,12 +302,7 @@ PageSelection PageSelectionOf(MPARAM mp2) {
 void LayoutReportNotebookPages() {
     _WINDOW notebook;
     notebook.Set(MainWindow, ids::kReportNotebook);
-    RECTL rect;
-    rect.xRight = notebook.GetProperty(KIT_PROP_WIDTH);
-    rect.yTop = notebook.GetProperty(KIT_PROP_HEIGHT);
-    notebook.SendMsg(BKM_CALCPAGERECT, reinterpret_cast<MPARAM>(&rect), 1);
-    const long w = rect.xRight - rect.xLeft;
-    const long h = rect.yTop - rect.yBottom;
+    const auto [w, h] = NotebookPageSize(notebook);
 
     for (auto [page, control] : {std::pair{&FormatFilesPage, ids::kFormatFileList}, std::pair{&SummaryPage, ids::kReportList},
                                  std::pair{&DetailPage, ids::kReportList}}) {
