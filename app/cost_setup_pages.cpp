@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/control_access.h"
 #include "app/frame_pattern.h"
 #include "app/notebook_pages.h"
 #include "app/settings_notebook.h"
@@ -146,8 +147,6 @@ struct Control : _WINDOW {
 };
 
 short Selected(const _WINDOW& page, int id) { return Control(page, id).GetShort(KIT_PROP_SELECTED); }
-String Text(const _WINDOW& page, int id) { return Control(page, id).GetString(KIT_PROP_TEXT); }
-void SetText(const _WINDOW& page, int id, const String& text) { Control(page, id).SetProperty(KIT_PROP_TEXT, text); }
 void Select(const _WINDOW& page, int id, int index) {
     Control(page, id).SetProperty(KIT_PROP_SELECTED, static_cast<long>(index));
 }
@@ -303,9 +302,9 @@ void ShowProvider(std::int16_t provider) {
     // The stores that the entries' change notices make go to the selected
     // provider; the text is read here so that they cannot alter it.
     const String name = ProviderTable.names[provider];
-    SetText(ProvidersPage, kProviderNameEntry, name);
-    SetText(ProviderChargesPage, kMonthlyChargeEntry, field[PROVIDER_MONTHLY_CHARGE]);
-    SetText(ProviderChargesPage, kFreeHoursEntry, field[PROVIDER_FREE_HOURS]);
+    SetControlText(ProvidersPage, kProviderNameEntry, name);
+    SetControlText(ProviderChargesPage, kMonthlyChargeEntry, field[PROVIDER_MONTHLY_CHARGE]);
+    SetControlText(ProviderChargesPage, kFreeHoursEntry, field[PROVIDER_FREE_HOURS]);
     for (_WINDOW* page : {&RatePeriods1To4Page, &RatePeriods5To8Page}) {
         const bool first = page == &RatePeriods1To4Page;
         const int from = first ? kFirstRate1To4Control : kFirstRate5To8Control;
@@ -317,10 +316,10 @@ void ShowProvider(std::int16_t provider) {
             if (IsRateFlagField(number))
                 Control(*page, id).SetProperty(KIT_PROP_CHECKED, CheckStateOf(text));
             else
-                SetText(*page, id, text);
+                SetControlText(*page, id, text);
         }
     }
-    SetText(ProviderChargesPage, kMonthBeginEntry, field[PROVIDER_MONTH_BEGIN_DAY]);
+    SetControlText(ProviderChargesPage, kMonthBeginEntry, field[PROVIDER_MONTH_BEGIN_DAY]);
 
     for (int i = 0; i < kProviderFieldCount; ++i)
         if (field[i].IsEmpty()) field[i] = kEmptyFieldPlaceholder;
@@ -369,7 +368,7 @@ void OnProviderFieldChanged(const _WINDOW& page, int controlId) {
     if (IsRateFlagField(field))
         StoreRateFlag(static_cast<std::int16_t>(field), Control(page, controlId).GetShort(KIT_PROP_CHECKED));
     else
-        SetProviderRecordField(static_cast<std::int16_t>(field), Text(page, controlId));
+        SetProviderRecordField(static_cast<std::int16_t>(field), ControlText(page, controlId));
 }
 
 void FillProvidersPage() {
@@ -389,7 +388,7 @@ void AddProvider() {
     }
     const auto index = static_cast<std::int16_t>(ProviderTable.lastIndex + 1);
     ProviderTable.lastIndex = index;
-    const String name = Text(ProvidersPage, kProviderNameEntry);
+    const String name = ControlText(ProvidersPage, kProviderNameEntry);
     ProviderTable.names[index] = name;
     for (String& field : ProviderTable.records[index].field) field = kEmptyFieldPlaceholder;
 
@@ -405,7 +404,7 @@ void ModifyProvider() {
         GuiBeep(2);
         return;
     }
-    const String name = Text(ProvidersPage, kProviderNameEntry);
+    const String name = ControlText(ProvidersPage, kProviderNameEntry);
     ProviderTable.names[selected] = name;
     Control(ProvidersPage, kProviderList).SetItemText(selected, name);
     Control(ServiceLinksPage, kServiceProviderCombo).SetItemText(selected, name);
@@ -431,7 +430,7 @@ void RemoveProvider() {
     if (selected == 0) {
         // No provider stays selected; the one moved to the front is shown.
         list.SetProperty(KIT_PROP_SELECTED, -1L);
-        SetText(ProvidersPage, kProviderNameEntry, String::Empty());
+        SetControlText(ProvidersPage, kProviderNameEntry, String::Empty());
         ShowProvider(0);
     } else {
         list.SetProperty(KIT_PROP_SELECTED, static_cast<long>(selected - 1));
@@ -452,7 +451,7 @@ void ShowServiceLink() {
     Control list(ServiceLinksPage, kServiceList);
     const short selected = list.GetShort(KIT_PROP_SELECTED);
     if (selected < 0) return;
-    SetText(ServiceLinksPage, kServiceNameEntry, list.GetItemText(selected));
+    SetControlText(ServiceLinksPage, kServiceNameEntry, list.GetItemText(selected));
     if (selected < kServiceLinkCapacity)
         Select(ServiceLinksPage, kServiceProviderCombo, ServiceLinks.providerIndex[selected]);
 }
@@ -469,7 +468,7 @@ void AddService() {
     }
     const auto index = static_cast<std::int16_t>(ServiceLinks.lastIndex + 1);
     ServiceLinks.lastIndex = index;
-    const String name = Text(ServiceLinksPage, kServiceNameEntry);
+    const String name = ControlText(ServiceLinksPage, kServiceNameEntry);
     ServiceLinks.names[index] = name;
     ServiceLinks.providerIndex[index] = provider;
 
@@ -490,7 +489,7 @@ void ModifyService() {
         return;
     }
     if (selected >= kServiceLinkCapacity) return;
-    const String name = Text(ServiceLinksPage, kServiceNameEntry);
+    const String name = ControlText(ServiceLinksPage, kServiceNameEntry);
     ServiceLinks.names[selected] = name;
     ServiceLinks.providerIndex[selected] = provider;
     Control(ServiceLinksPage, kServiceList).SetItemText(selected, name);
@@ -513,8 +512,8 @@ void RemoveService() {
 
     if (selected == 0) {
         list.SetProperty(KIT_PROP_SELECTED, -1L);
-        SetText(ServiceLinksPage, kServiceNameEntry, String::Empty());
-        SetText(ServiceLinksPage, kServiceProviderCombo, String::Empty());
+        SetControlText(ServiceLinksPage, kServiceNameEntry, String::Empty());
+        SetControlText(ServiceLinksPage, kServiceProviderCombo, String::Empty());
     } else {
         list.SetProperty(KIT_PROP_SELECTED, static_cast<long>(selected - 1));
     }
