@@ -40,17 +40,11 @@ std::vector<std::string> ListedLines() {
     return lines;
 }
 
-// The page the notebook shows of the eight, by its window object.
-std::uint32_t PageOf(const _WINDOW& page) {
-    for (std::uint32_t id : NotebookPages())
-        if (SettingsNotebookMsg(BKM_QUERYPAGEDATA, id, 0) == reinterpret_cast<MPARAM>(&page)) return id;
-    return 0;
-}
 // Turns the notebook as a click on a tab does (the notebook tells its dialog).
 void TurnTo(const _WINDOW& page) {
     _WINDOW notebook;
     notebook.Set(SettingsNotebook, kSettingsNotebookControl);
-    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(PageOf(page)));
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(PageIdOf(page)));
     drv::PumpEvents();
 }
 
@@ -164,12 +158,7 @@ TEST_F(PropertiesPagesTest, EveryKeyShowsInItsEntryAndTypedTextsAreStoredOnClose
 
 TEST_F(PropertiesPagesTest, PagesStandInNotebookOrderWithTheirTabsAndStatusTexts) {
     Start();
-    struct Expected {
-        const _WINDOW* page;
-        const char* tab;
-        const char* status;
-    };
-    const Expected expected[] = {
+    const ExpectedPage expected[] = {
         {&LogFilePage, "~Log file", "Log File Information "},
         {&LogContentsPage, "L~og", "Log File Contents "},
         {&DateCoordinatesPage, "~Date", "Date/Time Data Coordinates - Page 1 of 2 "},
@@ -184,15 +173,7 @@ TEST_F(PropertiesPagesTest, PagesStandInNotebookOrderWithTheirTabsAndStatusTexts
         ASSERT_EQ(pages.size(), 8u);
         for (std::size_t index = 0; index < pages.size(); ++index) {
             SCOPED_TRACE(index);
-            const Expected& e = expected[index];
-            EXPECT_EQ(SettingsNotebookMsg(BKM_QUERYPAGEDATA, pages[index], 0), reinterpret_cast<MPARAM>(e.page));
-            EXPECT_EQ(static_cast<HWND>(SettingsNotebookMsg(BKM_QUERYPAGEWINDOWHWND, pages[index], 0)),
-                      e.page->Handle());
-            String tab, status;
-            SettingsNotebookMsg(BKM_QUERYTABTEXT, pages[index], reinterpret_cast<MPARAM>(&tab));
-            SettingsNotebookMsg(BKM_QUERYSTATUSLINETEXT, pages[index], reinterpret_cast<MPARAM>(&status));
-            EXPECT_EQ(tab.Std(), e.tab);
-            EXPECT_EQ(status.Std(), e.status);
+            ExpectPage(pages[index], expected[index]);
         }
         // A page without a tab follows its tabbed page: Right on the
         // notebook moves from tab to tab, passing over it.
