@@ -24,6 +24,7 @@
 #include "engine/log_reader.h"
 #include "engine/window_objects.h"
 #include "kit/app.h"
+#include "kit/runtime/temp_folder_fixture.h"
 #include "kit/test_hook.h"
 #include "kit/window/test_support.h"
 
@@ -85,29 +86,8 @@ inline bool ReportsComplete() {
     return true;
 }
 
-// Runs in a new folder under the temporary directory, named after the
-// prefix, the process and the test, and removed afterwards.
-class TempFolderFixture : public ::testing::Test {
-protected:
-    explicit TempFolderFixture(std::string prefix) : prefix_(std::move(prefix)) {}
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    std::string prefix_;
-    fs::path dir_;
-    fs::path previous_;
-};
+// Runs in a new folder under the temporary directory, removed afterwards.
+using kit::test::TempFolderFixture;
 
 // The folder holds the demo format, log and icon unless told otherwise.
 class AppFixture : public TempFolderFixture {
