@@ -131,9 +131,10 @@ void WriteReportFile(const String& name) {
     const String target = SaveTarget(name);
     const bool exists = FileExists(target);
     if (exists && !Writable(target)) return;
-    const String temporary = target + ".$$$";
+    const String temporary = CreateTemporaryBeside(target);
     TextFile file;
-    if (OpenTextFile(file, temporary, TEXT_WRITE) != 0) {
+    if (temporary.IsNull() || OpenTextFile(file, temporary, TEXT_WRITE) != 0) {
+        if (!temporary.IsNull()) DeleteFile(temporary);
         if (OpenTextFile(file, target, TEXT_WRITE) != 0) return;
         const bool written = WriteReportLines(file);
         CloseTextFile(file);
@@ -142,15 +143,8 @@ void WriteReportFile(const String& name) {
     }
     const bool written = WriteReportLines(file);
     CloseTextFile(file);
-    std::error_code error;
-    if (written && exists) {
-        const auto permissions = std::filesystem::status(target.Std(), error).permissions();
-        if (!error) std::filesystem::permissions(temporary.Std(), permissions, error);
-    }
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        DeleteFile(temporary);
-        ReportWriteFailed(name);
-    }
+    if (!written) DeleteFile(temporary);
+    if (!written || ReplaceWithTemporary(temporary, target) != 0) ReportWriteFailed(name);
 }
 
 }  // namespace

@@ -398,9 +398,23 @@ TEST_F(ReportOutputTest, CopyWithoutSelectionOrReportPageSaysWhy) {
 
 // ---- Save As ----
 
+// The names in a folder that begin with name and a dot: what a save may
+// have left beside the file.
+std::vector<std::string> FilesBeside(const fs::path& dir, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind(name + ".", 0) == 0) found.push_back(file);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST_F(ReportOutputTest, SaveAsWritesEveryLineWithCrLf) {
     Start();
     OpenDemo();
+    // A file of the user's that only looks like a temporary one stays as it is.
+    WriteFile(dir_ / "report.txt.$$$", "mine\r\n");
     hook_.AnswerNextFileDialog((dir_ / "report.txt").string());
     EXPECT_TRUE(kit::test::ChooseMenuItem(MainWindow, ids::kMenuReportSaveAs));
     ASSERT_EQ(hook_.FileDialogs().size(), 1u);
@@ -410,7 +424,8 @@ TEST_F(ReportOutputTest, SaveAsWritesEveryLineWithCrLf) {
     EXPECT_EQ(static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')), ListCount(DetailPage));
     EXPECT_EQ(bytes.substr(0, 10), std::string(10, ' '));
     EXPECT_TRUE(hook_.Boxes().empty());
-    EXPECT_FALSE(fs::exists(dir_ / "report.txt.$$$"));
+    EXPECT_EQ(FilesBeside(dir_, "report.txt"), std::vector<std::string>{"report.txt.$$$"});
+    EXPECT_EQ(ReadFile(dir_ / "report.txt.$$$"), "mine\r\n");
 
     // The summary page on top: its text, through the tool bar button.
     TurnTo(ReportPageIds.summary);
@@ -513,7 +528,7 @@ TEST_F(ReportOutputTest, SaveAsThatCannotWriteEverythingKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ReadFile(file), "the old report\r\n");
-    EXPECT_FALSE(fs::exists(dir_ / "kept.txt.$$$"));
+    EXPECT_TRUE(FilesBeside(dir_, "kept.txt").empty());
     const std::vector<kit::RecordedBox> boxes = hook_.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].id, 18);

@@ -44,8 +44,6 @@ bool TargetWritable(const String& path) {
     return true;
 }
 
-String TemporaryNameFor(const String& path) { return path + ".$$$"; }
-
 bool WriteFormat(TextFile& file) {
     bool ok = true;
     const String comment = TableText(kCommentString, "*");
@@ -112,22 +110,17 @@ void SaveFormatFile() {
         WriteFailed();
         return;
     }
-    const String temporary = TemporaryNameFor(path);
+    const String temporary = CreateTemporaryBeside(path);
     TextFile file;
-    if (file.Open(temporary, TEXT_WRITE) != 0) {
+    if (temporary.IsNull() || file.Open(temporary, TEXT_WRITE) != 0) {
+        if (!temporary.IsNull()) DeleteFile(temporary);
         WriteFailed();
         return;
     }
     const bool written = WriteFormat(file);
     file.Close();
-    std::error_code error;
-    const std::filesystem::path target(path.Std());
-    if (written && std::filesystem::exists(target, error)) {
-        const auto permissions = std::filesystem::status(target, error).permissions();
-        if (!error) std::filesystem::permissions(temporary.Std(), permissions, error);
-    }
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        DeleteFile(temporary);
+    if (!written) DeleteFile(temporary);
+    if (!written || ReplaceWithTemporary(temporary, path) != 0) {
         WriteFailed();
         return;
     }

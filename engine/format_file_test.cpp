@@ -116,8 +116,12 @@ TEST_F(FormatFileTest, EveryKeySavedAndLoadedComesBackUnchanged) {
 TEST_F(FormatFileTest, SaveReplacesAnOldFileWhole) {
     CurrentFormatFile = PathOf("OLD.CFG");
     WriteBytes(CurrentFormatFile.Std(), std::string(10000, 'x'));
+    // A file of the user's named like an old temporary file is not touched.
+    WriteBytes(dir_ / "OLD.CFG.$$$", "mine");
     SaveFormatFile();
     EXPECT_EQ(ReadBytes(CurrentFormatFile.Std()), ReadBytes(fs::path(QV_SOURCE_DIR) / "engine/testdata/RESET.CFG"));
+    EXPECT_EQ(ReadBytes(dir_ / "OLD.CFG.$$$"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 TEST_F(FormatFileTest, SavingThroughALinkWritesTheFileItNames) {

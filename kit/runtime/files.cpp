@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
 #include "posix_io.h"
@@ -98,6 +99,36 @@ int CopyFile(const String& source, const String& target) {
     out.fd = -1;
     if (error == 0 && ::rename(temp.c_str(), Native(target).c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
+    return error;
+}
+
+String CreateTemporaryBeside(const String& path) {
+    if (path.IsEmpty()) return String();
+    // Made with O_EXCL and the usual permissions (less the umask), which a
+    // new file written in place would have had; mkstemp would give 0600.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    const std::string base = Native(path) + ".tmp-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base;
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return String(name);
+        }
+        if (errno != EEXIST) return String();
+    }
+    return String();
+}
+
+int ReplaceWithTemporary(const String& temporary, const String& path) {
+    const std::string from = Native(temporary), to = Native(path);
+    struct stat info {};
+    int error = 0;
+    if (::stat(to.c_str(), &info) == 0 && ::chmod(from.c_str(), info.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::rename(from.c_str(), to.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(from.c_str());
     return error;
 }
 

@@ -58,6 +58,35 @@ TEST_F(FilesTest, CopyReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries, 2);
 }
 
+TEST_F(FilesTest, TemporaryFilesBesideAPathAreNewAndTakeItsPlace) {
+    const String target = Make("report.txt", "old");
+    ::chmod(target.c_str(), 0640);
+    const String first = CreateTemporaryBeside(target);
+    const String second = CreateTemporaryBeside(target);
+    ASSERT_FALSE(first.IsNull());
+    ASSERT_FALSE(second.IsNull());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.Std().rfind(target.Std() + ".tmp-", 0), 0u);
+    EXPECT_EQ(FileSize(first), 0);
+    // A new file gets the permissions a file written in place would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+
+    std::ofstream(first.Std(), std::ios::binary) << "new";
+    EXPECT_EQ(ReplaceWithTemporary(first, target), 0);
+    EXPECT_FALSE(FileExists(first));
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the old file's permissions
+    EXPECT_EQ(FileSize(target), 3);
+    // A failed move deletes the temporary file and keeps the target.
+    EXPECT_NE(ReplaceWithTemporary(second, String(dir_ + "/no/dir/x")), 0);
+    EXPECT_FALSE(FileExists(second));
+    EXPECT_TRUE(CreateTemporaryBeside(String(dir_ + "/no/dir/x")).IsNull());
+}
+
 TEST_F(FilesTest, CreateDirectoryPath) {
     const String deep(dir_ + "/a/b\\c/d");
     EXPECT_EQ(CreateDirectoryPath(deep), 0);

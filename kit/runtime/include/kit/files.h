@@ -13,6 +13,13 @@ int DeleteFile(const String& path);         // 0 on success
 // Copies, replacing an existing target; written through a temporary file so
 // that a failure never leaves half a file. 0 on success.
 int CopyFile(const String& source, const String& target);
+// A new, empty file of a name no other file has, in the directory of path
+// ("path.tmp-" and six characters): the place to write a file that is to
+// replace path whole. The null text when it cannot be made.
+String CreateTemporaryBeside(const String& path);
+// Moves a temporary file over path, giving it the permissions path had; the
+// temporary file is deleted when that fails. 0 on success.
+int ReplaceWithTemporary(const String& temporary, const String& path);
 // Creates every missing level; 0 on success (also when it exists).
 int CreateDirectoryPath(const String& path);
 
