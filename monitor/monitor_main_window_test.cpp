@@ -225,10 +225,14 @@ TEST_F(MainWindowTest, TheLaunchButtonShowsItsOwnPictureWithoutAConnection) {
     const QImage disabled = button->grab().toImage();
     EXPECT_NE(enabled, disabled);  // halftoned
     EXPECT_EQ(MainControlProperty(kMenuLaunch, KIT_PROP_ENABLED), 0);
-    // A connection's program without an icon beside it: the generic program icon.
+    // A program that is not there has no icon: the button keeps its own picture.
     AddConnection("Home", "<NONE>");
     ConnectionTable.program[0] = "/no/such/term -d";
     UpdateLaunchState(1);
+    Select(0);
+    EXPECT_EQ(button->grab().toImage(), enabled);
+    // One without an icon beside it: the generic program icon.
+    ConnectionTable.program[0] = "/bin/sh -c true";
     Select(0);
     EXPECT_NE(button->grab().toImage(), enabled);
 }

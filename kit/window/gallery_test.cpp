@@ -146,6 +146,18 @@ TEST_F(GalleryDialog, EveryStandardControlDrivenAndReadBack) {
     static_assert(BN_CLICKED == LN_SELECT);
     EXPECT_EQ(Notified(BN_CLICKED), (std::vector<int>{gallery::kWrapCheck, gallery::kDaily, gallery::kMonthly,
                                                       gallery::kColourList, gallery::kLineList, gallery::kLevelCombo}));
+    // Stepping the drop-down by a key selects without choosing; Enter chooses.
+    ClearLog();
+    ASSERT_TRUE(drv::PressKey(dialog, gallery::kLevelCombo, drv::Key::Down));
+    EXPECT_EQ(Control(gallery::kLevelCombo).GetProperty(KIT_PROP_SELECTED), 2);
+    EXPECT_EQ(Notified(LN_SELECT), std::vector<int>{gallery::kLevelCombo});
+    EXPECT_TRUE(Notified(LN_ENTER).empty());
+    ASSERT_TRUE(drv::PressKey(dialog, gallery::kLevelCombo, drv::Key::Enter));
+    EXPECT_EQ(Notified(LN_ENTER), std::vector<int>{gallery::kLevelCombo});
+    // Deleting the selected item leaves none selected.
+    Control(gallery::kLevelCombo).DeleteItem(2);
+    EXPECT_EQ(Control(gallery::kLevelCombo).GetProperty(KIT_PROP_SELECTED), -1);
+
     // The wide lines scroll sideways.
     auto* lineList = qobject_cast<QListWidget*>(drv::WidgetOf(Control(gallery::kLineList)));
     ASSERT_NE(lineList, nullptr);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 
 #include <cstring>
 #include <map>
@@ -383,7 +384,14 @@ Image GuiImageFromPointer(HPOINTER pointer) {
 }
 
 HPOINTER WinLoadFileIcon(const String& file, bool) {
-    const QFileInfo info(ToQt(file));
+    QFileInfo info(ToQt(file));
+    // A bare program name is looked for where it would be started from.
+    if (!info.exists() && !file.View().empty() && file.View().find('/') == std::string_view::npos) {
+        const QString found = QStandardPaths::findExecutable(ToQt(file));
+        if (!found.isEmpty()) info = QFileInfo(found);
+    }
+    // No file, no icon: a program that is not there shows none.
+    if (!info.exists()) return 0;
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     for (const char* ext : {".ico", ".ICO", ".Ico", ".png", ".PNG"}) {
         const QString candidate = stem + QLatin1String(ext);

@@ -216,6 +216,12 @@ TEST_F(ImageTest, FileIconsOfProgramsAndPointers) {
     EXPECT_FALSE(WinFreeFileIcon(own));  // freed once
     EXPECT_TRUE(GuiImageFromPointer(own).IsNull());
     EXPECT_TRUE(WinFreeFileIcon(generic));
+    // A program that is not there has no icon; one found on the PATH has.
+    EXPECT_EQ(WinLoadFileIcon(String((dir.path() + "/missing.exe").toStdString()), false), HPOINTER(0));
+    EXPECT_EQ(WinLoadFileIcon(String("no-such-program-here"), false), HPOINTER(0));
+    const HPOINTER onPath = WinLoadFileIcon(String("sh"), false);
+    EXPECT_EQ(GuiImageFromPointer(onPath), GuiProgramIcon());
+    EXPECT_TRUE(WinFreeFileIcon(onPath));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <map>
 #include <string>
@@ -267,7 +268,29 @@ protected:
         EnterAwareWidget<QListWidget>::keyPressEvent(event);
     }
 };
-using ComboWidget = EnterAwareWidget<QComboBox>;
+// A drop-down whose selection is stepped by a key or the wheel: Qt calls
+// that a choice too (activated), but only a pick from the opened list or
+// Enter chooses.
+class ComboWidget : public EnterAwareWidget<QComboBox> {
+public:
+    using EnterAwareWidget<QComboBox>::EnterAwareWidget;
+    bool Stepping() const { return stepping_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        stepping_ = true;
+        EnterAwareWidget<QComboBox>::keyPressEvent(event);
+        stepping_ = false;
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        stepping_ = true;
+        QComboBox::wheelEvent(event);
+        stepping_ = false;
+    }
+
+private:
+    bool stepping_ = false;
+};
 
 // With uniform item sizes Qt measures one row, the last, for every row, so
 // a wider row before it could not be scrolled to. Lists that scroll
@@ -455,7 +478,7 @@ public:
             Notify(LN_SELECT, Handle());
         });
         QObject::connect(combo_, qOverload<int>(&QComboBox::activated), combo_, [this](int) {
-            Notify(LN_ENTER, Handle());
+            if (!combo_->Stepping()) Notify(LN_ENTER, Handle());
         });
         if (dropDownList) {
             // A click on the read-only text opens the list.
@@ -511,8 +534,11 @@ public:
     void DeleteItem(int index) override {
         if (index < 0 || index >= combo_->count()) return;
         QString shown = combo_->lineEdit()->text();
+        const bool wasSelected = combo_->currentIndex() == index;
         QSignalBlocker block(combo_);
         combo_->removeItem(index);
+        // Qt moves the selection to the next item; a deleted item leaves none.
+        if (wasSelected) combo_->setCurrentIndex(-1);
         combo_->lineEdit()->setText(shown);
     }
     void SetItemText(int index, const String& text) override {
