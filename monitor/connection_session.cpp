@@ -85,6 +85,8 @@ void SetMonitorClock(std::function<DateValue()> clock) {
     testClock = std::move(clock);
 }
 
+bool SessionOnline() { return IsOnline(); }
+
 void SetOnline(short online) {
     // A whole transition runs on the main thread, one at a time: the carrier
     // thread's and a button's (or the launched program's end) can neither

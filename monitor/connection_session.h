@@ -18,6 +18,9 @@ extern std::atomic<std::int16_t> AlarmFired;
 
 // 1: go online; any other value: go offline.
 void SetOnline(short online);
+// Whether a session runs: the connection table and the port then stay as
+// they are, even from a dialog that was opened before the carrier came.
+bool SessionOnline();
 // Statics 3009, 3011, 3013, 3017, 3019, the title and the switch-list title.
 void UpdateMonitorDisplay();
 

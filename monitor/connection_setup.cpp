@@ -156,7 +156,7 @@ void InitConnectionSetupDialog() {
 
 void AddConnection() {
     const int n = static_cast<int>(ConnectionList().GetProperty(KIT_PROP_ITEM_COUNT));
-    if (n >= MAX_CONNECTIONS) {
+    if (n >= MAX_CONNECTIONS || SessionOnline()) {
         GuiBeep(2);
     } else {
         ConnectionList().InsertItem(TextOrNone(kName));
@@ -168,7 +168,7 @@ void AddConnection() {
 
 void ChangeConnection() {
     const int c = CurrentConnection;
-    if (c < 0 || c >= MAX_CONNECTIONS) {
+    if (c < 0 || c >= MAX_CONNECTIONS || SessionOnline()) {
         GuiBeep(2);
         return;
     }
@@ -182,7 +182,7 @@ void ChangeConnection() {
 
 void DeleteConnection() {
     const int c = CurrentConnection;
-    if (c < 0 || c >= MAX_CONNECTIONS) {
+    if (c < 0 || c >= MAX_CONNECTIONS || SessionOnline()) {
         GuiBeep(2);
         ConnectionSetupDialog.Dismiss(1);
         return;

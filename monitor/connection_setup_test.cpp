@@ -341,3 +341,28 @@ TEST_F(ConnectionSetupTest, ViewShowsTheEnteredLogAndBeepsOnNone) {
 }
 
 }  // namespace
+
+// A carrier that comes while the dialog is open starts the session there:
+// the table then stays as it is, so that the session ends on its own entry.
+TEST_F(ConnectionSetupTest, ASessionBegunWhileTheDialogIsOpenKeepsTheTable) {
+    StartManual();
+    AddConnections(2);
+    Select(1);
+    EXPECT_TRUE(RunSetup([&] {
+        SetOnline(1);
+        Type(kName, "New");
+        ClickButton(kAdd);
+    }));
+    EXPECT_TRUE(Online());
+    EXPECT_EQ(ErrorBeeps(), 1);
+    EXPECT_EQ(ListCount(), 2);
+    SetOnline(0);
+    EXPECT_TRUE(RunSetup([&] {
+        SetOnline(1);
+        ClickButton(kDelete);
+    }));
+    EXPECT_EQ(ErrorBeeps(), 2);
+    EXPECT_EQ(ListCount(), 2);
+    EXPECT_EQ(CurrentConnection.load(), 1);
+    SetOnline(0);
+}

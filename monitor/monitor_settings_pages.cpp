@@ -235,11 +235,16 @@ int ApplyMonitorProperties() {
     MonitorSettings.editor = TextOr(MonitorLogPage, kEditor, DefaultEditor());
     MonitorSettings.reportingProgram = TextOr(MonitorLogPage, kReportProgram, DefaultReportingProgram());
 
-    if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
-    ApplyCarrierMode(ControlProperty(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
-    const long port = ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
-    if (port > 0) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
-    if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
+    // A session that began while the notebook was open keeps its port.
+    if (SessionOnline()) {
+        GuiBeep(2);
+    } else {
+        if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
+        ApplyCarrierMode(ControlProperty(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
+        const long port = ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
+        if (port > 0) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
+        if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
+    }
 
     RemoveMonitorPages();
     MonitorPropertiesNotebook.Dismiss(1);
