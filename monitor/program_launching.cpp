@@ -75,7 +75,10 @@ std::string TerminalProgram() {
         const std::string found = ResolveExecutable(terminal);
         if (!found.empty()) return found;
     }
-    for (const char* name : {"x-terminal-emulator", "xterm"}) {
+    // xterm before the desktop's choice: some terminals hand their window to
+    // a server and end at once, and the program's end is watched by its
+    // terminal's.
+    for (const char* name : {"xterm", "x-terminal-emulator"}) {
         const std::string found = ResolveExecutable(name);
         if (!found.empty()) return found;
     }

@@ -190,6 +190,25 @@ TEST_F(LaunchTest, TextModeProgramsRunInTheTerminal) {
     EXPECT_EQ(ScriptOutput(), (dir_ / "bin").string() + "\n-e\n" + program.string() + "\n/d\nCOM2\n");
 }
 
+TEST_F(LaunchTest, WithoutTerminalSetXtermComesBeforeTheDesktopsChoice) {
+    // Two terminals in a folder first on the PATH; only xterm writes.
+    const fs::path terminals = dir_ / "terminals";
+    fs::create_directories(terminals);
+    const fs::path xterm = WriteScript("xterm");
+    fs::rename(xterm, terminals / "xterm");
+    std::ofstream(terminals / "x-terminal-emulator") << "#!/bin/sh\nexit 0\n";
+    ::chmod((terminals / "x-terminal-emulator").c_str(), 0755);
+    const fs::path program = dir_ / "bin" / "term";
+    std::ofstream(program) << "#!/bin/sh\n";
+    ::chmod(program.c_str(), 0755);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::unsetenv("TERMINAL");
+    ::setenv("PATH", (terminals.string() + ":" + savedPath).c_str(), 1);
+    EXPECT_NE(StartProgram(program.string(), "", (dir_ / "bin").string(), PROGRAM_OS2_FULLSCREEN), 0u);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(ScriptOutput(), (dir_ / "bin").string() + "\n-e\n" + program.string() + "\n");
+}
+
 TEST_F(LaunchTest, MissingProgramsAreNotStarted) {
     Start();
     for (const char* program : {"<NONE>", "/no/such/program -x", "", "no-such-program-anywhere"}) {
