@@ -98,9 +98,7 @@ int RunQuorvant(int argc, char** argv) {
 
         MainWindow.Set(0, 3000, "Frame", MainWindowProc);
         if (MainWindow.Load(GuiDesktopWindow()) == 0) {
-            WinMessageBox(&GuiDesktopWindow(), &GuiDesktopWindow(),
-                          "The application main window could not be loaded.  See GUIKIT.DBG for details.",
-                          "GUI kit runtime error", 0, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
+            GuiMainWindowNotLoaded();
         } else {
             SWCNTRL entry;
             std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", app.title.c_str());

@@ -313,12 +313,8 @@ MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
         case WM_COMMAND:
             OnMainCommand(SHORT1FROMMP(mp1));
             return 0;
-        case WM_PAINT: {
-            const HPS ps = WinBeginPaint(window, 0, nullptr);
-            if (WinIsWindowShowing(window)) GuiFillBackground(window);
-            WinEndPaint(ps);
-            return 0;
-        }
+        case WM_PAINT:
+            return GuiPaintBackground(window);
         case WM_CLOSE:
             if (QueryExit() != 0) MainWindow.Dismiss(0);
             return 0;

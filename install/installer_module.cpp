@@ -33,9 +33,7 @@ int RunInstaller(int argc, char** argv) {
         InstallerModule module(0, "INSTALL.msg");
         InstallerWindow.Set(0, install_ids::kInstallerWindow, "Frame", InstallerWindowProc);
         if (InstallerWindow.Load(GuiDesktopWindow()) == 0) {
-            WinMessageBox(&GuiDesktopWindow(), &GuiDesktopWindow(),
-                          "The application main window could not be loaded.  See GUIKIT.DBG for details.",
-                          "GUI kit runtime error", 0, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
+            GuiMainWindowNotLoaded();
         } else {
             SWCNTRL entry;
             std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", app.title.c_str());

@@ -232,12 +232,8 @@ MRESULT InstallerWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) 
         case KIT_MSG_THREAD_ENDED:
             InstallEnded();
             return 0;
-        case WM_PAINT: {
-            const HPS ps = WinBeginPaint(window, 0, nullptr);
-            if (WinIsWindowShowing(window)) GuiFillBackground(window);
-            WinEndPaint(ps);
-            return 0;
-        }
+        case WM_PAINT:
+            return GuiPaintBackground(window);
         case WM_PRESPARAMCHANGED:
             WinInvalidateRect(window, true);
             return 0;

@@ -135,9 +135,7 @@ int RunSentrel(int argc, char** argv) {
         CreateMonitorHelpInstance();
         MonitorMainWindow.Set(0, kMainWindow, "Frame", MonitorMainWindowProc);
         if (MonitorMainWindow.Load(GuiDesktopWindow()) == 0) {
-            WinMessageBox(&GuiDesktopWindow(), &GuiDesktopWindow(),
-                          "The application main window could not be loaded.  See GUIKIT.DBG for details.",
-                          "GUI kit runtime error", 0, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
+            GuiMainWindowNotLoaded();
         } else {
             app.mainWindow = MonitorMainWindow.Handle();
             MonitorMainWindow.Process();
@@ -297,12 +295,8 @@ MRESULT MonitorMainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2
         case kMsgSetOnline:
             SetOnline(static_cast<short>(mp1));
             return 0;
-        case WM_PAINT: {
-            const HPS ps = WinBeginPaint(window, 0, nullptr);
-            if (WinIsWindowShowing(window)) GuiFillBackground(window);
-            WinEndPaint(ps);
-            return 0;
-        }
+        case WM_PAINT:
+            return GuiPaintBackground(window);
         case WM_PRESPARAMCHANGED:
             WinInvalidateRect(window, true);
             return 0;

@@ -1105,6 +1105,19 @@ bool GuiTabbing(HWND, MPARAM, MPARAM) { return false; }
 // The background is filled from the window's colours before WM_PAINT.
 void GuiFillBackground(HWND) {}
 
+MRESULT GuiPaintBackground(HWND window) {
+    const HPS ps = WinBeginPaint(window, 0, nullptr);
+    if (WinIsWindowShowing(window)) GuiFillBackground(window);
+    WinEndPaint(ps);
+    return 0;
+}
+
+void GuiMainWindowNotLoaded() {
+    WinMessageBox(&GuiDesktopWindow(), &GuiDesktopWindow(),
+                  "The application main window could not be loaded.  See GUIKIT.DBG for details.",
+                  "GUI kit runtime error", 0, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
+}
+
 bool WinIsWindowShowing(HWND window) {
     bool showing = false;
     RunOnGuiThread([&] {

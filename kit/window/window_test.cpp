@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/test_hook.h"
 #include "test_resources.h"
 #include "window_internal.h"
 
@@ -310,6 +311,16 @@ TEST(DialogLoad, FailureWritesTheReasonToTheDebugFile) {
     text << file.rdbuf();
     EXPECT_NE(text.str().find("999"), std::string::npos);
     EXPECT_NE(text.str().find("NOSUCHCLASS"), std::string::npos);
+}
+
+TEST(DialogLoad, AProgramWithoutItsMainWindowSaysWhereToLook) {
+    kit::TestHook hook;
+    GuiMainWindowNotLoaded();
+    const std::vector<kit::RecordedBox> boxes = hook.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, String("GUI kit runtime error"));
+    EXPECT_EQ(boxes[0].text, String("The application main window could not be loaded.  See GUIKIT.DBG for details."));
+    EXPECT_EQ(boxes[0].style, MB_MOVEABLE | MB_ERROR | MB_CANCEL);
 }
 
 TEST(DialogLoad, InitMessageComesAfterTheHandleAndControlsExist) {

@@ -226,6 +226,11 @@ HWND WinWindowFromID(HWND parent, int id);
 void GuiBroadcastMsg(const _WINDOW& window, ULONG message, MPARAM mp1, MPARAM mp2);
 bool GuiTabbing(HWND window, MPARAM mp1, MPARAM mp2);
 void GuiFillBackground(HWND window);
+// A frame's WM_PAINT: the background filled while the window shows; answers 0.
+MRESULT GuiPaintBackground(HWND window);
+// The box a program shows over the desktop when its main window cannot be
+// loaded.
+void GuiMainWindowNotLoaded();
 bool WinIsWindowShowing(HWND window);
 void WinInvalidateRect(HWND window, bool includeChildren);
 void WinShowWindow(HWND window, bool show);
