@@ -6,6 +6,7 @@
 #include "install/installer_resources.h"
 #include "install/installer_window.h"
 #include "kit/app.h"
+#include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
 
@@ -49,7 +50,10 @@ int RunInstaller(int argc, char** argv) {
         exitCode = app.exitCode;
         GuiExitWindows();
         // A copy thread still running ends with the program, before the
-        // objects it uses are destroyed under it.
+        // objects it uses are destroyed under it. The file it is writing
+        // goes now (the older one in its place stays); after the GUI has
+        // ended, so that no box of a copy failed by this is shown.
+        AbandonFileCopies();
         if (CopyThreadsRunning()) std::_Exit(exitCode);
     }  // the module object ends here
     return exitCode;

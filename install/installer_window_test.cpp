@@ -4,7 +4,9 @@
 // desktop is never touched.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -559,6 +562,81 @@ TEST_F(InstallerTest, CloseAndExitEndTheLoop) {
     QTimer::singleShot(0, [] { kit::test::Click(InstallerWindow, kExitButton); });
     EXPECT_EQ(InstallerWindow.Process(), 0);
     EXPECT_EQ(GuiAppInfo().exitCode, 0);
+}
+
+// The whole program, as main runs it, ended (Exit pressed or the window
+// closed) while the program file comes from a pipe that gave only part of
+// it. Returns only when the installer did: no copy was running then.
+void EndWhileCopying(const fs::path& root, bool close) {
+    const fs::path medium = root / "medium", destination = root / "dest", home = root / "home";
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::setenv(name, home.c_str(), 1);
+    fs::current_path(medium);
+    const std::string part = "part of the program";
+    // Read and write: open at once, and the copy's reads wait on it.
+    const int writer = ::open((medium / "quorvant").c_str(), O_RDWR | O_CLOEXEC);
+    if (writer < 0 || ::write(writer, part.data(), part.size()) != static_cast<ssize_t>(part.size())) {
+        std::fputs("the pipe could not be written\n", stderr);
+        std::_Exit(2);
+    }
+    kit::test::EnsureGui();  // for the driver's timer; the installer takes the application as it is
+    kit::TestHook hook;      // "exists, continue?" is answered Yes
+    bool installing = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!InstallerWindow.IsLoaded() || InstallerWindow.Handle() == 0) return;
+        if (!installing) {
+            SetControlText(kDestination, String(destination.string()));
+            installing = kit::test::Click(InstallerWindow, kInstallButton);
+            return;
+        }
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(destination))
+            if (entry.path().filename().string().rfind("quorvant.tmp-", 0) == 0 &&
+                fs::file_size(entry.path(), error) == part.size()) {
+                driver.stop();
+                if (close) kit::test::WidgetOf(InstallerWindow)->close();
+                else kit::test::Click(InstallerWindow, kExitButton);
+                return;
+            }
+    });
+    driver.start(1);
+    char program[] = "quorvant-install";
+    char* argv[] = {program, nullptr};
+    RunInstaller(1, argv);
+    std::fputs("the installer returned: no copy was running\n", stderr);
+    std::fflush(stderr);
+}
+
+TEST(InstallerEndDeathTest, EndingDuringACopyLeavesNoTemporaryFileAndTheOldFileWhole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each child runs this test again from the start: it finds the folder
+    // made here in the environment.
+    constexpr const char* kFolder = "QV_INSTALL_END_TEST_FOLDER";
+    const char* given = std::getenv(kFolder);
+    const bool parent = given == nullptr;
+    const fs::path root =
+        parent ? fs::temp_directory_path() / ("qv-install-end-" + std::to_string(::getpid())) : fs::path(given);
+    const std::string old(5000, 'o');
+    if (parent) {
+        fs::remove_all(root);
+        for (const char* way : {"exit", "close"}) {
+            for (const char* folder : {"medium", "dest", "home"}) fs::create_directories(root / way / folder);
+            ASSERT_EQ(::mkfifo((root / way / "medium" / "quorvant").c_str(), 0700), 0);
+            WriteAll(root / way / "dest" / "quorvant", old);
+        }
+        ::setenv(kFolder, root.c_str(), 1);
+    }
+    for (const bool close : {false, true}) {
+        const fs::path folder = root / (close ? "close" : "exit");
+        SCOPED_TRACE(folder.filename().string());
+        EXPECT_EXIT(EndWhileCopying(folder, close), ::testing::ExitedWithCode(0), "");
+        if (!parent) continue;
+        EXPECT_EQ(Names(folder / "dest"), std::set<std::string>{"quorvant"});
+        EXPECT_TRUE(ReadAll(folder / "dest" / "quorvant") == old);
+    }
+    if (!parent) return;
+    ::unsetenv(kFolder);
+    fs::remove_all(root);
 }
 
 }  // namespace

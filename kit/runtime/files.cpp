@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include "posix_io.h"
@@ -38,6 +40,20 @@ struct FdCloser {
 };
 
 using kit::posix::WriteAll;
+
+// The temporary files CopyFile is writing, so that the program's end can
+// delete those its copy threads leave. A name is made, renamed and unlinked
+// only under the lock, so a copy either finishes whole or loses its
+// temporary file to AbandonFileCopies, never both.
+struct CopiesInProgress {
+    std::mutex mutex;
+    std::set<std::string> temporaries;
+    bool abandoned = false;
+};
+CopiesInProgress& Copies() {
+    static CopiesInProgress copies;
+    return copies;
+}
 
 }  // namespace
 
@@ -76,8 +92,14 @@ int CopyFile(const String& source, const String& target) {
 
     std::string temp = Native(target) + ".tmp-XXXXXX";
     FdCloser out;
-    out.fd = ::mkstemp(temp.data());
-    if (out.fd < 0) return errno;
+    CopiesInProgress& copies = Copies();
+    {
+        std::lock_guard lock(copies.mutex);
+        if (copies.abandoned) return ECANCELED;
+        out.fd = ::mkstemp(temp.data());
+        if (out.fd < 0) return errno;
+        copies.temporaries.insert(temp);
+    }
     int error = 0;
     std::unique_ptr<char[]> buffer = std::make_unique<char[]>(1 << 16);
     for (;;) {
@@ -97,9 +119,20 @@ int CopyFile(const String& source, const String& target) {
     if (error == 0 && ::fsync(out.fd) != 0) error = errno;
     if (::close(out.fd) != 0 && error == 0) error = errno;
     out.fd = -1;
+    std::lock_guard lock(copies.mutex);
+    // Gone from the record: deleted already, and the name may be another's now.
+    if (copies.temporaries.erase(temp) == 0) return error != 0 ? error : ECANCELED;
     if (error == 0 && ::rename(temp.c_str(), Native(target).c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
     return error;
+}
+
+void AbandonFileCopies() {
+    CopiesInProgress& copies = Copies();
+    std::lock_guard lock(copies.mutex);
+    copies.abandoned = true;
+    for (const std::string& temp : copies.temporaries) ::unlink(temp.c_str());
+    copies.temporaries.clear();
 }
 
 String CreateTemporaryBeside(const String& path) {

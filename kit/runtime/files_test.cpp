@@ -1,12 +1,22 @@
 #include "kit/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,6 +34,85 @@ protected:
     }
     std::string dir_;
 };
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<fs::path> Temporaries(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(entry.path());
+    return found;
+}
+
+// Two copies from pipes held open, so that each waits with part of its file
+// written: one over an older file, one to a new name. The program's end is
+// then simulated; the problems found are returned.
+std::string AbandonCopiesInProgress() {
+    char name[] = "/tmp/files_test-XXXXXX";
+    if (::mkdtemp(name) == nullptr) return "no folder\n";
+    const fs::path dir = name;
+    const std::string old = "the older file, whole\n";
+    std::ofstream(dir / "old.bin", std::ios::binary) << old;
+    const std::string part = "part of the file";
+    struct Copy {
+        fs::path source, target;
+        int writer = -1;
+        int result = -1;
+    };
+    std::vector<Copy> copies{{dir / "pipe1", dir / "old.bin"}, {dir / "pipe2", dir / "new.bin"}};
+    for (Copy& copy : copies) {
+        if (::mkfifo(copy.source.c_str(), 0600) != 0) return "no pipe\n";
+        // Read and write: open at once, and the copy's reads wait on it.
+        copy.writer = ::open(copy.source.c_str(), O_RDWR | O_CLOEXEC);
+        if (copy.writer < 0 || ::write(copy.writer, part.data(), part.size()) != static_cast<ssize_t>(part.size()))
+            return "pipe not written\n";
+    }
+    std::vector<std::thread> threads;
+    for (Copy& copy : copies)
+        threads.emplace_back([&copy] { copy.result = CopyFile(String(copy.source.string()), String(copy.target.string())); });
+
+    std::string problems;
+    // Both temporary files hold what the pipes gave so far.
+    bool started = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!started && std::chrono::steady_clock::now() < giveUp) {
+        const std::vector<fs::path> found = Temporaries(dir);
+        std::error_code error;
+        started = found.size() == 2 && fs::file_size(found[0], error) == part.size() &&
+                  fs::file_size(found[1], error) == part.size();
+        if (!started) std::this_thread::yield();
+    }
+    if (!started) problems += "the copies did not start\n";
+
+    AbandonFileCopies();
+    if (!Temporaries(dir).empty()) problems += "a temporary file stayed\n";
+    // The copies go on to their end, and must make nothing.
+    for (Copy& copy : copies) {
+        if (::write(copy.writer, "the rest", 8) != 8) problems += "pipe not written\n";
+        ::close(copy.writer);
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const Copy& copy : copies)
+        if (copy.result != ECANCELED) problems += "a copy gave " + std::to_string(copy.result) + "\n";
+    // Later copies fail without making a file.
+    if (CopyFile(String((dir / "old.bin").string()), String((dir / "later.bin").string())) != ECANCELED)
+        problems += "a later copy did not fail\n";
+    if (Names(dir) != std::set<std::string>{"old.bin", "pipe1", "pipe2"}) problems += "files were made\n";
+    if (ReadAll(dir / "old.bin") != old) problems += "the older file changed\n";
+    fs::remove_all(dir);
+    return problems;
+}
 
 }  // namespace
 
@@ -56,6 +145,19 @@ TEST_F(FilesTest, CopyReplacesAndLeavesNoTemporaryFile) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+// Run in a child: copies stay abandoned for the rest of the process.
+TEST(FilesDeathTest, AbandonedCopiesLoseTheirTemporaryFilesAndLeaveTheirTargets) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string problems = AbandonCopiesInProgress();
+            std::fputs(problems.c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FilesTest, TemporaryFilesBesideAPathAreNewAndTakeItsPlace) {

@@ -13,6 +13,12 @@ int DeleteFile(const String& path);         // 0 on success
 // Copies, replacing an existing target; written through a temporary file so
 // that a failure never leaves half a file. 0 on success.
 int CopyFile(const String& source, const String& target);
+// For the program's end, when copy threads are left to end with it: deletes
+// the temporary files of copies still being written (their targets stay as
+// they were), and those copies and every later one fail with ECANCELED
+// without making a file. It waits for no copy, only for one that is just
+// renaming its file into place.
+void AbandonFileCopies();
 // A new, empty file of a name no other file has, in the directory of path
 // ("path.tmp-" and six characters): the place to write a file that is to
 // replace path whole. The null text when it cannot be made.
