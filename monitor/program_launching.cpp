@@ -142,7 +142,8 @@ std::vector<String> ProgramArguments(const String& executable, const String& par
 std::uint32_t SystemStartProgram(const ProgramStart& start) {
     const std::string executable = ResolveExecutable(start.executable);
     if (executable.empty()) return 0;
-    std::vector<String> words = ProgramArguments(String(executable), start.parameters);
+    std::vector<String> words = start.oneArgument ? std::vector<String>{String(executable), start.parameters}
+                                                  : ProgramArguments(String(executable), start.parameters);
     if (IsTextModeSession(start.category)) {
         const std::string terminal = TerminalProgram();
         if (terminal.empty()) return 0;
@@ -180,12 +181,13 @@ void SetProgramStarter(ProgramStarter starter) {
 }
 
 std::uint32_t StartProgram(const String& executable, const String& parameters, const String& startDirectory,
-                           int programType) {
+                           int programType, bool oneArgument) {
     ProgramStart start;
     start.executable = executable;
     start.parameters = parameters;
     start.startDirectory = startDirectory;
     start.category = SessionCategoryOf(programType);
+    start.oneArgument = oneArgument;
     if (kit::TestHook* hook = kit::TestHook::Active())
         hook->TakeStartedProgram(parameters.IsEmpty() ? executable : executable + " " + parameters);
     ProgramStarter starter;
@@ -223,7 +225,8 @@ void ViewConnectionLog(const String& logFileText) {
         return;
     }
     const String name = ResolveLogFileName(logFileText);
-    if (StartProgram(MonitorSettings.editor, name, String(), 0) == 0) GuiBeep(2);
+    // A log name with blanks is still one file.
+    if (StartProgram(MonitorSettings.editor, name, String(), 0, true) == 0) GuiBeep(2);
 }
 
 String ProgramExecutable(const String& commandLine) {

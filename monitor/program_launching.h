@@ -36,12 +36,14 @@ struct ProgramStart {
     String parameters;
     String startDirectory;
     SessionCategory category = PROG_DEFAULT;
+    // The parameters are one argument (a file name), not split at blanks.
+    bool oneArgument = false;
 };
 // The application handle of the started program, 0 when it could not be
 // started. Its end is posted to the main window as WM_APPTERMINATENOTIFY
 // with the handle as the first parameter.
 std::uint32_t StartProgram(const String& executable, const String& parameters, const String& startDirectory,
-                           int programType);
+                           int programType, bool oneArgument = false);
 // The starter StartProgram uses; an empty one restores the system's (tests
 // put their own in).
 using ProgramStarter = std::function<std::uint32_t(const ProgramStart&)>;

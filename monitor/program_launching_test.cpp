@@ -241,6 +241,16 @@ TEST_F(LaunchTest, TheReportingProgramAndTheEditorAreStartedNotKept) {
     EXPECT_EQ(ErrorBeeps(), 3);
 }
 
+TEST_F(LaunchTest, TheEditorGetsALogNameWithBlanksOrQuotesAsOneArgument) {
+    const fs::path script = WriteScript("editor.sh");
+    Start();
+    MonitorSettings.editor = String(script.string());
+    MonitorSettings.logPath = "/home/me/My Logs/";
+    ViewConnectionLog("office \"new\".log");
+    EXPECT_EQ(ScriptOutput(), dir_.string() + "\n/home/me/My Logs/office \"new\".log\n");
+    EXPECT_EQ(ErrorBeeps(), 0);
+}
+
 TEST_F(LaunchTest, ViewFromTheMenuNeedsAConnection) {
     RecordStarts();
     Start();
