@@ -1,5 +1,8 @@
 // Going online and offline, the totals, the monthly reset, the title and
 // the connection log, through the main window's real controls.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
 
 #include "monitor/connection_log.h"
@@ -91,6 +94,29 @@ TEST(ConnectionLogTest, LinesEndInCarriageReturnAndLineFeedAndAppend) {
     // A folder cannot be a log.
     EXPECT_FALSE(AppendConnectionLogLine(fs::temp_directory_path().string(), 1.0, "x"));
     SetNationalDateSeparator("/");
+}
+
+TEST(ConnectionLogTest, ALineThatDoesNotFitLeavesNoPieceBehind) {
+    const auto path = fs::temp_directory_path() / ("sentrel-full-" + std::to_string(::getpid()) + ".log");
+    fs::remove(path);
+    ASSERT_TRUE(AppendConnectionLogLine(path.string(), MakeDateValue(2003, 1, 2, 3, 4, 5), "Connected A"));
+    const std::string first = ReadBytes(path);
+    // The disk fills up ten bytes into the next line.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = first.size() + 10;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool written = AppendConnectionLogLine(path.string(), MakeDateValue(2003, 1, 2, 4, 0, 0), "Disconnected");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), first);
+    // Once there is room again the next line stands on a line of its own.
+    ASSERT_TRUE(AppendConnectionLogLine(path.string(), MakeDateValue(2003, 1, 2, 5, 0, 0), "Connected B"));
+    EXPECT_EQ(ReadBytes(path), first + "02/01/03 05:00:00 Connected B\r\n");
+    fs::remove(path);
 }
 
 using SessionTest = MonitorTest;
