@@ -1,6 +1,8 @@
 #include "monitor/connection_session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <mutex>
 
@@ -24,6 +26,9 @@ namespace {
 
 std::mutex clockMutex;
 std::function<DateValue()> testClock;
+std::function<std::int32_t()> testUtcOffset;
+// Local time's distance from UTC when the session began.
+std::atomic<std::int32_t> sessionStartUtcOffset{0};
 
 // A whole number of the given type, truncated toward zero and held inside
 // the type's range (a damaged date or total must not wrap or trap).
@@ -73,16 +78,35 @@ std::int32_t SecondsSince(DateValue start, DateValue now) {
 
 }  // namespace
 
-std::int32_t SessionSecondsAt(DateValue now) { return SecondsSince(SessionStart, now); }
+std::int32_t SessionSecondsAt(DateValue now, std::int32_t utcOffset) {
+    return SaturatingAdd(SecondsSince(SessionStart, now), sessionStartUtcOffset - utcOffset);
+}
 
 DateValue MonitorNow() {
     std::lock_guard<std::mutex> lock(clockMutex);
     return testClock ? testClock() : CurrentDateValue();
 }
 
-void SetMonitorClock(std::function<DateValue()> clock) {
+DateValue MonitorNow(std::int32_t& utcOffset) {
+    std::lock_guard<std::mutex> lock(clockMutex);
+    if (testClock) {
+        utcOffset = testUtcOffset ? testUtcOffset() : 0;
+        return testClock();
+    }
+    // One reading of the clock for both, so that they agree at the change.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    utcOffset = static_cast<std::int32_t>(local.tm_gmtoff);
+    return MakeDateValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         std::min(local.tm_sec, 59), static_cast<int>(now.tv_nsec / 10000000));
+}
+
+void SetMonitorClock(std::function<DateValue()> clock, std::function<std::int32_t()> utcOffset) {
     std::lock_guard<std::mutex> lock(clockMutex);
     testClock = std::move(clock);
+    testUtcOffset = std::move(utcOffset);
 }
 
 bool SessionOnline() { return IsOnline(); }
@@ -99,8 +123,10 @@ void SetOnline(short online) {
     if (MainControlProperty(button, KIT_PROP_ENABLED) != 1) return;
     UpdateOnlineControls(online == 1 ? 0 : 1);
     if (online == 1) {
-        const DateValue start = MonitorNow();
+        std::int32_t utcOffset = 0;
+        const DateValue start = MonitorNow(utcOffset);
         SessionStart = start;
+        sessionStartUtcOffset = utcOffset;
         ElapsedSeconds = 0;
         AlarmFired = 0;
         const int c = ValidConnection();
@@ -120,8 +146,9 @@ void SetOnline(short online) {
         return;
     }
     SetMainControlProperty(kTimer, KIT_PROP_ENABLED, 0);
-    const DateValue now = MonitorNow();
-    ElapsedSeconds = SessionSecondsAt(now);
+    std::int32_t utcOffset = 0;
+    const DateValue now = MonitorNow(utcOffset);
+    ElapsedSeconds = SessionSecondsAt(now, utcOffset);
     const int c = ValidConnection();
     if (c != -1) ConnectionTable.totalSeconds[c] = SaturatingAdd(ConnectionTable.totalSeconds[c], ElapsedSeconds);
     UpdateMonitorDisplay();

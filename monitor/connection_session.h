@@ -31,9 +31,15 @@ short DaysSinceReset(DateValue nextReset);
 // The file to open for a log file text, empty for no log.
 String ResolveLogFileName(const String& logFileText);
 
-// Whole seconds from SessionStart to now, truncated toward zero.
-std::int32_t SessionSecondsAt(DateValue now);
+// Whole seconds from SessionStart to now, truncated toward zero. utcOffset
+// is local time's distance from UTC at now: a change to or from summer time
+// during the session does not count as time online.
+std::int32_t SessionSecondsAt(DateValue now, std::int32_t utcOffset);
 
 // The monitor's clock: the local date and time (tests set their own).
 DateValue MonitorNow();
-void SetMonitorClock(std::function<DateValue()> clock);  // empty: the real clock
+// The same, with local time's distance from UTC at that moment in seconds.
+DateValue MonitorNow(std::int32_t& utcOffset);
+// utcOffset: how far local time is ahead of UTC, in seconds (0 when not given).
+void SetMonitorClock(std::function<DateValue()> clock,  // empty: the real clock
+                     std::function<std::int32_t()> utcOffset = {});

@@ -292,6 +292,36 @@ TEST_F(SessionTest, DamagedTotalsAndDatesFromTheProfileStayInRange) {
     EXPECT_EQ(Title(), String("Sentrel - No Connection"));
 }
 
+TEST_F(SessionTest, ASessionOverAChangeOfSummerTimeCountsTheTimeReallySpent) {
+    StartManual();
+    AddConnection("Office", "office.log", 100);
+    Select(0);
+    struct Case {
+        int startHour, startMinute, startOffset, endHour, endMinute, endOffset;
+        std::int32_t seconds;
+    };
+    // The clocks go back from 03:00 summer time to 02:00, and forward from
+    // 02:00 to 03:00.
+    const Case cases[] = {{2, 50, 7200, 2, 10, 3600, 1200}, {1, 55, 3600, 3, 5, 7200, 600}};
+    std::int32_t total = 100;
+    for (const Case& c : cases) {
+        clock_.Set(1997, 10, 26, c.startHour, c.startMinute);
+        clock_.utcOffset = c.startOffset;
+        SetOnline(1);
+        clock_.Set(1997, 10, 26, c.endHour, c.endMinute);
+        clock_.utcOffset = c.endOffset;
+        Tick();
+        EXPECT_EQ(ElapsedSeconds.load(), c.seconds);
+        EXPECT_EQ(Text(kCurrentText), MonitorDurationText(c.seconds));
+        SetOnline(0);
+        total += c.seconds;
+        EXPECT_EQ(ConnectionTable.totalSeconds[0], total);
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "office.log"),
+              "26/10/97 02:50:00 Connected Office\r\n26/10/97 02:10:00 Disconnected, Online 000:20:00\r\n"
+              "26/10/97 01:55:00 Connected Office\r\n26/10/97 03:05:00 Disconnected, Online 000:10:00\r\n");
+}
+
 TEST_F(SessionTest, TheTitleShowsWhatTheFlagsAskInItsOwnOrder) {
     StartManual();
     clock_.Set(1997, 3, 25, 10);

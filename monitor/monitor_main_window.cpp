@@ -176,8 +176,9 @@ void InitMonitorMainWindow() {
 }
 
 void MonitorTimerTick() {
-    const DateValue now = MonitorNow();
-    ElapsedSeconds = SessionSecondsAt(now);
+    std::int32_t utcOffset = 0;
+    const DateValue now = MonitorNow(utcOffset);
+    ElapsedSeconds = SessionSecondsAt(now, utcOffset);
     UpdateMonitorDisplay();
     const long alarm = MainControlProperty(kAlarmSpin, KIT_PROP_SPIN_VALUE);
     if (alarm != 0 && AlarmFired == 0 && ElapsedSeconds / 60 >= alarm) {

@@ -117,9 +117,10 @@ private:
     std::vector<std::string> devices_;
 };
 
-// A clock the test moves.
+// A clock the test moves, with local time's distance from UTC in seconds.
 struct TestClock {
     std::atomic<DateValue> now{MakeDateValue(1997, 12, 19, 9, 5, 3, 0)};
+    std::atomic<std::int32_t> utcOffset{0};
     void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
         now = MakeDateValue(year, month, day, hour, minute, second, 0);
     }
@@ -150,7 +151,7 @@ protected:
         TempFolderFixture::SetUp();
         port_ = std::make_shared<FakePort>();
         SetActiveSerialPort(port_);
-        SetMonitorClock([this] { return clock_.now.load(); });
+        SetMonitorClock([this] { return clock_.now.load(); }, [this] { return clock_.utcOffset.load(); });
         ClearConnectionTable();
         LaunchedProgram = 0;
         TrafficCounters.receiveBytes = 0;
