@@ -1,6 +1,8 @@
 #include "app/format_file_list.h"
 
 #include <array>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "app/format_file_commands.h"
@@ -28,6 +30,22 @@ enum Column { kIconColumn, kFileColumn, kTotalTimeColumn, kLastConnectColumn, kD
 
 // The column descriptions, kept so that fields can be set by column.
 std::array<PFIELDINFO, kColumnCount> columns{};
+
+// One run of the list at a time: a second run (after Save As or Delete)
+// waits for the one still reading statistics, so that it neither frees that
+// run's records under it nor keeps as current the file it has taken for a
+// moment. Only list threads take it; the GUI thread never waits for it.
+std::mutex listRunMutex;
+// A run writes its records' texts and follows their chain itself. Every
+// clear counts the generation up first, under the lock; a run that finds it
+// changed (the main window closing) leaves its records alone.
+std::mutex recordsMutex;
+std::uint64_t listGeneration = 0;
+
+std::uint64_t ListGeneration() {
+    const std::lock_guard lock(recordsMutex);
+    return listGeneration;
+}
 
 RECORDCORE* Core(FormatFileRecord* record) { return reinterpret_cast<RECORDCORE*>(record); }
 FormatFileRecord* Record(RECORDCORE* core) { return reinterpret_cast<FormatFileRecord*>(core); }
@@ -101,6 +119,10 @@ void FreeFormatFileColumns() {
 }
 
 void ClearFormatFileList() {
+    {
+        const std::lock_guard lock(recordsMutex);
+        ++listGeneration;
+    }
     Container container;
     CnrFreeAllRecords(container.window);
 }
@@ -140,10 +162,12 @@ struct CountRun {
 
 void FillFormatFileList() {
     const CountRun counted;
+    const std::lock_guard run(listRunMutex);
     const String keptFile = CurrentFormatFile;
     const String keptName = StatusFieldText(STATUS_FIELD_FILE);
     const String keptMessage = StatusFieldText(STATUS_FIELD_TEXT);
     ClearFormatFileList();
+    const std::uint64_t generation = ListGeneration();
 
     // One directory search: the records allocated are exactly the files found.
     const std::vector<String> files = FindFiles(CurrentDirectory(), GuiStrTable(1000));
@@ -153,13 +177,17 @@ void FillFormatFileList() {
     for (const String& file : files) {
         RECORDCORE* record = next;
         if (record == nullptr) break;
-        next = record->preccNextRecord;
         const String name = PathBaseName(file);
+        {
+            const std::lock_guard lock(recordsMutex);
+            if (listGeneration != generation) return;
+            next = record->preccNextRecord;
+            record->pszIcon = name;
+            record->pszName = name;
+            record->pszText = name;
+            record->pszTree = name;
+        }
         if (name == PathBaseName(keptFile)) inUse = record;
-        record->pszIcon = name;
-        record->pszName = name;
-        record->pszText = name;
-        record->pszTree = name;
         CnrInsertRecord(container.window, record);
         SetCurrentFormatFile(FormatFilePath(name));
         LoadFormatFile(CurrentFormatFile);
@@ -173,6 +201,8 @@ void FillFormatFileList() {
         SetStatusField(STATUS_FIELD_TEXT, keptMessage);
         ResetReportFormat();
     }
+    // Cleared meanwhile: the program is closing.
+    if (ListGeneration() != generation) return;
     if (inUse != nullptr) CnrSetEmphasis(container.window, inUse, CRA_SELECTED, true);
 
     if (FirstShowFlag != 0) {

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <string>
 #include <memory>
+#include <vector>
+#include <set>
 #include <unistd.h>
 
 #include "app/app_test_fixture.h"
@@ -36,6 +38,7 @@
 #include "engine/window_objects.h"
 #include "kit/app.h"
 #include "kit/components.h"
+#include "kit/files.h"
 #include "kit/test_hook.h"
 #include "kit/window/test_support.h"
 
@@ -499,6 +502,83 @@ TEST_F(QuorvantTest, ListWithoutStatisticsAndPrefixSearch) {
     EXPECT_EQ(FormatFileRecordName(a).Left(1), String("A"));
     EXPECT_FALSE(LoadIconImage("TERMLINK.BMP").IsNull());  // the program's icon
     EXPECT_FALSE(LoadIconImage("MISSING.ICO").IsNull());
+}
+
+// A second run of the list (Save As, Delete) while the first still reads
+// statistics must not free the records under it, nor keep as the current
+// file the one the first run had taken for a moment.
+TEST_F(QuorvantTest, ARunOfTheListStartedDuringAnotherWaitsForIt) {
+    std::string log;
+    for (int copy = 0; copy < 150; ++copy) log += app_test::ReadFile("TERMLINK.LOG");
+    app_test::WriteFile("BIG.LOG", log);
+    std::string format = app_test::ReadFile("TERMLINK.CFG");
+    format.replace(format.find("TERMLINK.LOG"), 12, "BIG.LOG");
+    for (const char* name : {"BIG1.CFG", "BIG2.CFG", "BIG3.CFG"}) app_test::WriteFile(name, format);
+    Start();
+    OpenDemo();
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+
+    Thread first = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+    ASSERT_TRUE(WaitUntil([] {
+        return FieldText(ids::kFileNameField).Left(3) == String("BIG") &&
+               FieldText(ids::kMessageField).Left(18) == String("Reading log file (");
+    }));
+    Thread second = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+    ASSERT_TRUE(WaitUntil([&] { return first.HasEnded() && second.HasEnded(); }));
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    kit::test::ProcessEvents();
+
+    EXPECT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+    EXPECT_EQ(FieldText(ids::kFileNameField), String("TERMLINK"));
+    std::multiset<std::string> names;
+    for (RECORDCORE* record = CnrFirstRecord(Container()); record != nullptr; record = CnrNextRecord(Container(), record))
+        names.insert(FormatFileRecordName(reinterpret_cast<FormatFileRecord*>(record)).Std());
+    EXPECT_EQ(names, (std::multiset<std::string>{"BIG1", "BIG2", "BIG3", "TERMLINK"}));
+    for (const char* name : {"BIG1.CFG", "BIG2.CFG", "BIG3.CFG"}) {
+        RECORDCORE* record = reinterpret_cast<RECORDCORE*>(FindFormatFileRecord(name));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->pszText, PathBaseName(name));
+        EXPECT_NE(CnrFieldText(Container(), record, FormatFileColumn(2)), String("0000:00:00"));
+    }
+}
+
+// Closed while the list reads the statistics of its first format, the run
+// ends there: it neither touches the freed records nor reads the formats
+// after it (the last one's log is missing, which would be reported).
+TEST_F(QuorvantTest, ClosingWhileTheListReadsStatisticsEndsTheRun) {
+    std::string log;
+    for (int copy = 0; copy < 150; ++copy) log += app_test::ReadFile("TERMLINK.LOG");
+    app_test::WriteFile("BIG.LOG", log);
+    const std::string format = app_test::ReadFile("TERMLINK.CFG");
+    fs::remove("TERMLINK.CFG");
+    for (const char* name : {"BIG1.CFG", "BIG2.CFG", "BIG3.CFG"}) {
+        std::string text = format;
+        text.replace(text.find("TERMLINK.LOG"), 12, "BIG.LOG");
+        app_test::WriteFile(name, text);
+    }
+    const std::vector<String> order = FindFiles(CurrentDirectory(), "*.CFG");
+    ASSERT_EQ(order.size(), 3u);
+    {
+        std::string text = format;
+        text.replace(text.find("TERMLINK.LOG"), 12, "GONE.LOG");
+        app_test::WriteFile(order.back().Std(), text);
+    }
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+
+    Thread filler = GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
+    const String first = PathBaseName(order.front());
+    ASSERT_TRUE(WaitUntil([&] {
+        return FieldText(ids::kFileNameField) == first &&
+               FieldText(ids::kMessageField).Left(18) == String("Reading log file (");
+    }));
+    hook_.Clear();
+    FormatModifiedFlag = 0;
+    ASSERT_NE(QueryExit(), 0);
+    MainWindow.Unload();
+    ASSERT_TRUE(WaitUntil([&] { return filler.HasEnded(); }));
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    for (const kit::RecordedBox& box : hook_.Boxes()) EXPECT_NE(box.id, 9) << box.text.Std();
 }
 
 TEST_F(QuorvantTest, CtrlLowerOOpensTheCurrentFormatAndF1ShowsTheContents) {
