@@ -161,7 +161,9 @@ float BillableUnits(DateValue date, std::int32_t duration, std::int16_t period, 
         return UnitsOf(duration, period, provider);
 
     FreeTimeAllowanceRecord& free = FreeTimeAllowance;
-    if (!(date < free.nextBillingStart)) {
+    // 0.0 renews also for a date before day 0 (a year below 1901); no
+    // billing start is ever 0.0, the begin day being at most 28.
+    if (free.nextBillingStart == 0.0 || !(date < free.nextBillingStart)) {
         const Scaled seconds = Scaled(3600) * Scaled::FromText(Field(provider, PROVIDER_FREE_HOURS).View());
         free.remainingSeconds = Clamp32(seconds.ToLong());
         free.exhausted = 0;

@@ -142,6 +142,26 @@ TEST_F(CallPricingTest, FreeHoursSequence) {
     EXPECT_EQ(FreeTimeAllowance.nextBillingStart, MakeDateValue(1997, 5, 1));
 }
 
+// A log whose years are written as years since 1900 (100 for 2000) is read
+// as dated before day 0; its first call of a read must still renew the free
+// time instead of using up what an earlier read left.
+TEST_F(CallPricingTest, FirstFreeHoursCallOfAReadRenewsWhateverItsDate) {
+    SetProvider(0, "Alpha", "0", "1", "1");
+    SetPeriod(0, 0, "1", "1", "1", "00:00:00", "23:59:59", "1", "60", "1");
+    const DateValue early = MakeDateValue(100, 3, 10);
+    ASSERT_LT(early, 0.0);
+    FreeTimeAllowance.remainingSeconds = -500;  // left by an earlier read
+    FreeTimeAllowance.exhausted = 1;
+    ResetInterpreterForRead();
+    EXPECT_FLOAT_EQ(BillableUnits(early, 600, 0, 0), 0.0f);
+    EXPECT_EQ(FreeTimeAllowance.remainingSeconds, 3000);
+    EXPECT_EQ(FreeTimeAllowance.exhausted, 0);
+    EXPECT_EQ(FreeTimeAllowance.nextBillingStart, MakeDateValue(100, 4, 1));
+    // Later calls of that billing month go on from there.
+    EXPECT_FLOAT_EQ(BillableUnits(early + 1, 3060, 0, 0), 1.0f);
+    EXPECT_EQ(FreeTimeAllowance.remainingSeconds, -60);
+}
+
 TEST_F(CallPricingTest, FreeHoursOnlyForPeriodsThatApplyThem) {
     SetProvider(0, "Alpha", "9.95", "1", "1");
     SetPeriod(0, 0, "1", "1", "1", "00:00:00", "11:59:59", "1", "60", "1");
