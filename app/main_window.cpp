@@ -37,6 +37,12 @@ namespace {
 // shown again before the format-file list has cleared FirstShowFlag.
 bool firstShowDone = false;
 
+// The report worker started last. The next one waits for it: the summary
+// builder and the chart do not stop, and a detail build that starts after
+// StopFlag was set clears it, so two workers would fill the same lists at
+// once.
+Thread lastReportWorker;
+
 struct Hint {
     int id;        // menu item or tool bar button
     int stringId;  // its hint text
@@ -159,7 +165,6 @@ bool IsNewestLogReaderEnd(MPARAM record) {
 }
 
 void FillFormatFileListThread() { FillFormatFileList(); }
-void ReportWorkerThread() { ReportWorker(); }
 
 }  // namespace
 
@@ -188,8 +193,13 @@ void OnMainWindowFirstShow() {
 
 void OnLogReaderEnded() {
     StopFlag = 1;
-    Thread worker = GuiCreateThread(ReportWorkerThread, 0, GuiNullWindow());
-    worker.Release();
+    const Thread previous = lastReportWorker;
+    lastReportWorker = GuiCreateThread(
+        [previous] {
+            previous.Wait();
+            ReportWorker();
+        },
+        0, nullptr);  // the null window: no end message
     switch (Preferences.DefaultReport) {
         case 1: TurnToReportPage(ReportPageIds.summary); break;
         case 2: TurnToReportPage(ReportPageIds.detail); break;

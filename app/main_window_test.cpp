@@ -402,6 +402,42 @@ TEST_F(QuorvantTest, DetailFormatChecksShowOnlyOneAsOn) {
     EXPECT_EQ(ReportFormat.prefsubmon, 1);
 }
 
+// Ok on the Format page again while the reports of the first Ok are still
+// being built: the second build follows the first instead of writing into
+// the same lists at once (which showed every summary line twice and the
+// detail report's lines mixed).
+TEST_F(QuorvantTest, ReportsAskedForAgainWhileBuiltComeOutOnce) {
+    Start();
+    OpenDemo();
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    const auto text = [](const _WINDOW& page) {
+        _WINDOW list;
+        list.Set(page, ids::kReportList);
+        std::string lines;
+        for (int line = 0; line < ListCount(page); ++line) lines += list.GetItemText(line).Std() + "\n";
+        return lines;
+    };
+    const std::string summary = text(SummaryPage);
+    const std::string detail = text(DetailPage);
+
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    const auto okOnFormatPage = [&] {
+        notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.detailFormat));
+        QTest::mouseClick(Widget(DetailFormatPage, 1), Qt::LeftButton);
+        // The reader's end turns the notebook to the detail report.
+        ASSERT_TRUE(WaitUntil([&] {
+            return static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)) == ReportPageIds.detail;
+        }));
+    };
+    okOnFormatPage();
+    okOnFormatPage();
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(text(SummaryPage), summary);
+    EXPECT_EQ(text(DetailPage), detail);
+}
+
 TEST_F(QuorvantTest, DrillDownFiltersTheSelectedSummaryLines) {
     Start();
     _WINDOW list;
