@@ -133,6 +133,14 @@ float UnitsOf(long long seconds, int period, int provider) {
 
 void ResetPricingNotices() { toldNoSecondsPerUnit = false; }
 
+float CostSum(float a, float b) {
+    // Beyond cents' reach of a float (and for no number at all) the binary
+    // sum is as good.
+    constexpr float kDecimalRange = 1.0e15f;
+    if (!(std::fabs(a) < kDecimalRange && std::fabs(b) < kDecimalRange)) return a + b;
+    return (Scaled::FromFloat(a) + Scaled::FromFloat(b)).ToFloat();
+}
+
 DateValue NextBillingStart(std::int16_t day, DateValue date) {
     // Below 1 (0 or a negative day) counts as 1.
     const int begin = std::clamp<int>(day, 1, 28);

@@ -36,5 +36,8 @@ std::int16_t CountBillingMonths(DateValue first, DateValue last, std::int16_t pr
 // Monthly charges of the providers of service not yet in ChargedProviderList,
 // over ReportDateRange; adds them to the list.
 float ProviderMonthlyCharges(const String& service);
+// a + b added in decimal and stored back as a float: summed one by one in
+// binary, a long log's costs drift by cents (3000 calls of 0.10 give 300.01).
+float CostSum(float a, float b);
 // Lets the next read tell again about a rate period without seconds per unit.
 void ResetPricingNotices();

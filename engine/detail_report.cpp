@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/call_pricing.h"
 #include "engine/display_texts.h"
 #include "engine/event_table.h"
 #include "engine/log_reader.h"
@@ -25,7 +26,7 @@ void CountConnection(DetailCounters& c, int i) {
     const auto add = [i](ReportCounters& r) {
         r.calls = CounterSum(r.calls, 1);
         r.connectSeconds = CounterSum(r.connectSeconds, EventTable.duration[i]);
-        r.cost += EventTable.cost[i];
+        r.cost = CostSum(r.cost, EventTable.cost[i]);
     };
     add(c.grand);
     if (On(ReportFormat.prefsubses)) add(c.session);

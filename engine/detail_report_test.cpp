@@ -248,6 +248,24 @@ TEST_F(DetailReportTest, CountersHoldAtTheLimitOf32Bits) {
     EXPECT_EQ(lines[lines.size() - 2], full);  // grand total
 }
 
+// 3000 calls of 0.10 in one day: summed in binary one by one, the day and
+// the grand total would show 300.01.
+TEST_F(DetailReportTest, CostCountersAreTheSumOfTheCallsToTheCent) {
+    EmptyTables();
+    const int a = AddService("ALPHANET");
+    for (int i = 0; i < 3000; ++i) AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 60, 0.10f, EVENT_CONNECTION);
+    AllOff();
+    ReportFormat.prefdetser = 1;
+    ReportFormat.prefdettot = 1;
+    ReportFormat.prefsubday = 1;
+    ReportFormat.prefsubgra = 1;
+    const std::string calls = L("  3000 Calls     00:01:00              0050:00:00     $300.00");
+    const std::vector<std::string> lines = Run();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[6], calls);                // day
+    EXPECT_EQ(lines[lines.size() - 3], calls);  // grand total
+}
+
 // Many days, each with every subtotal and blank lines: more lines than a
 // list box holds.
 void FillDailyEvents(int count) {

@@ -307,7 +307,7 @@ void DisconnectLine(DateValue date, std::int32_t time, std::string_view line) {
     else
         cost = PriceCall(counted ? ServiceTotals.name[service] : uncountedService, s.connectTime, duration, date);
 
-    if (counted) ServiceTotals.cost[service] += cost;
+    if (counted) ServiceTotals.cost[service] = CostSum(ServiceTotals.cost[service], cost);
     if (hasEvent) EventTable.cost[event] = cost;
 }
 

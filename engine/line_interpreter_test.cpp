@@ -233,6 +233,20 @@ TEST_F(LineInterpreterTest, CostFromTheLog) {
     EXPECT_FLOAT_EQ(ServiceTotals.cost[0], sum);
 }
 
+// Summed one call at a time in binary, 3000 calls of 0.10 would come to
+// 300.01 in the reports.
+TEST_F(LineInterpreterTest, ServiceCostIsTheSumOfItsCallsToTheCent) {
+    ReportFormat.costcor1 = "COST=";
+    ReportFormat.costcorL = "|";
+    Reread();
+    for (int i = 0; i < 3000; ++i) {
+        Connect(day1, 1000, "Alpha");
+        Hangup(day1, 1100, "COST=0.10|");
+    }
+    EXPECT_EQ(ServiceTotals.connections[0], 3000);
+    EXPECT_EQ(ServiceTotals.cost[0], 300.0f);
+}
+
 TEST_F(LineInterpreterTest, CallsArePricedWithTheDateOfTheHangupLine) {
     SetupDefaultCosts();
     // Only Sundays are charged, without free hours.

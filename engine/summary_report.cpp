@@ -60,7 +60,7 @@ void WriteSummaryReport(const ReportList& list) {
 
         sums.calls = CounterSum(sums.calls, ServiceTotals.connections[i]);
         sums.connectSeconds = CounterSum(sums.connectSeconds, ServiceTotals.connectSeconds[i]);
-        sums.cost += cost;
+        sums.cost = CostSum(sums.cost, cost);
         sums.files = CounterSum(sums.files, ServiceTotals.transfers[i]);
         sums.transferSeconds = CounterSum(sums.transferSeconds, ServiceTotals.transferSeconds[i]);
         sums.transferBytes = CounterSum(sums.transferBytes, ServiceTotals.transferBytes[i]);

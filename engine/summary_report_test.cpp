@@ -73,6 +73,20 @@ TEST_F(SummaryReportTest, MonthlyChargeOfASharedProviderCountsOnce) {
     EXPECT_EQ(ChargedProviderList, String("00,"));
 }
 
+// Fifty services of 1234.56 each: summed in binary one by one, the total
+// would show 61727.98.
+TEST_F(SummaryReportTest, GrandCostIsTheSumOfTheServicesToTheCent) {
+    EmptyTables();
+    NoCosts();
+    for (int i = 0; i < kServiceTotalsSize; ++i)
+        AddEvent(AddService(("NET" + std::to_string(i)).c_str()), MakeDateValue(1996, 3, 4), 3600, 60, 1234.56f,
+                 EVENT_CONNECTION);
+    WriteSummaryReport(list_);
+    ASSERT_GE(lines_.size(), 3u);
+    EXPECT_EQ(lines_[lines_.size() - 3].Std(),
+              std::string(10, ' ') + "  50 Calls       00:01:00              0000:50:00   $61728.00");
+}
+
 TEST_F(SummaryReportTest, GrandSumsHoldAtTheLimitOf32Bits) {
     EmptyTables();
     const int a = AddService("ALPHANET");
