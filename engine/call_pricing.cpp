@@ -17,7 +17,7 @@
 #include "kit/scaled.h"
 
 FreeTimeAllowanceRecord FreeTimeAllowance;
-String ChargedProviderList;
+thread_local String ChargedProviderList;
 
 namespace {
 

@@ -16,8 +16,9 @@ struct FreeTimeAllowanceRecord {
 
 extern FreeTimeAllowanceRecord FreeTimeAllowance;
 // Two-digit provider numbers, each followed by ",", already charged in the
-// report being built.
-extern String ChargedProviderList;
+// report being built. Per thread: the costs chart may be drawn on the main
+// thread while the summary is built on its own.
+extern thread_local String ChargedProviderList;
 
 // The box that tells about a rate period without seconds per unit (shown at
 // most once per read of a log).

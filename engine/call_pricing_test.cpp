@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/cost_tables.h"
 #include "engine/event_table.h"
 #include "engine/line_interpreter.h"
@@ -224,6 +226,24 @@ TEST_F(CallPricingTest, MonthlyChargesCountEachProviderOnce) {
     EXPECT_FLOAT_EQ(ProviderMonthlyCharges("WEB"), 10.0f);
     EXPECT_EQ(ChargedProviderList, "00,01,");
     EXPECT_FLOAT_EQ(ProviderMonthlyCharges("NOTHING"), 0.0f);
+}
+
+// The costs chart, drawn on the main thread when an option changes, may run
+// while the summary is built on its own thread: the chart's providers must
+// not count as charged in the summary (nor the two write one text at once).
+TEST_F(CallPricingTest, EachThreadsReportKeepsItsOwnChargedProviders) {
+    LinkServices({{"MAIL", 0}, {"WEB", 1}});
+    ReportDateRange.first = MakeDateValue(1997, 1, 5);
+    ReportDateRange.last = MakeDateValue(1997, 1, 20);
+    ChargedProviderList = String::Empty();  // the summary starts
+    std::thread chart([] {
+        ChargedProviderList = String::Empty();
+        EXPECT_FLOAT_EQ(ProviderMonthlyCharges("MAIL"), 9.95f);
+        EXPECT_FLOAT_EQ(ProviderMonthlyCharges("WEB"), 5.0f);
+    });
+    chart.join();
+    EXPECT_FLOAT_EQ(ProviderMonthlyCharges("MAIL"), 9.95f);
+    EXPECT_EQ(ChargedProviderList, "00,");
 }
 
 TEST_F(CallPricingTest, MissingSecondsPerUnitChargesNothingAndTellsOncePerRead) {
