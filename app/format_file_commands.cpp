@@ -1,5 +1,6 @@
 #include "app/format_file_commands.h"
 
+#include "app/control_access.h"
 #include "app/format_file_list.h"
 #include "app/main_window.h"
 #include "app/report_pages.h"
@@ -33,6 +34,11 @@ short SetCurrentFormatFile(const String& path) {
 
 short ConfirmSaveChanges(const _WINDOW& owner) {
     if (FormatModifiedFlag == 0 || Preferences.Confirmations == 0) return MBID_YES;
+    // File > Save disabled: no format has been opened or created since the
+    // start, and CurrentFormatFile only names the remembered file. The format
+    // in memory is not that file's; saving it would empty the file.
+    if (ControlProperty(MainWindow, ids::kMenuSave, KIT_PROP_ENABLED) == 0 && FileExists(CurrentFormatFile))
+        return MBID_YES;
     const int answer = GuiShowMsg(MSG_SAVE_CHANGES, MB_MOVEABLE | MB_QUERY | MB_YESNOCANCEL, owner,
                                   GuiStrTable(1002), GuiStrTable(1003) + CurrentFormatFile + "?");
     if (answer == MBID_YES) {

@@ -348,6 +348,44 @@ TEST_F(QuorvantTest, SaveQuestionFollowsConfirmationsAndTheAnswer) {
     EXPECT_TRUE(fs::exists("UNTITLED.CFG"));  // saved under its untitled name
 }
 
+// Started without opening the remembered format (the default), the format
+// in memory is the empty one and File > Save is disabled. Changes made to it
+// (Ok on the Report page) must not be saved over the remembered file when a
+// format is opened or the program closes.
+TEST_F(QuorvantTest, ChangesBeforeAnyFormatIsOpenAreNotSavedOverTheRememberedFile) {
+    Start();
+    CurrentFormatFile = "TERMLINK.CFG";
+    Stop();  // QUORVANT.INI remembers it
+    const std::string saved = app_test::ReadFile("TERMLINK.CFG");
+    Start();
+    ASSERT_EQ(CurrentFormatFile, String("TERMLINK.CFG"));
+    ASSERT_EQ(Property(MainWindow, ids::kMenuSave, KIT_PROP_ENABLED), 0);
+    ASSERT_EQ(ReportFormat.logfile, String(""));
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    QTest::mouseClick(Widget(CriteriaPage, 1), Qt::LeftButton);
+    kit::test::ProcessEvents();
+    ASSERT_EQ(FormatModifiedFlag, 1);
+
+    hook_.AnswerNextBox(MBID_YES);
+    OpenDemo();
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(app_test::ReadFile("TERMLINK.CFG"), saved);
+
+    // The same at the close, before anything was opened.
+    Stop();
+    Start();
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    QTest::mouseClick(Widget(CriteriaPage, 1), Qt::LeftButton);
+    kit::test::ProcessEvents();
+    hook_.Clear();
+    hook_.AnswerNextBox(MBID_YES);
+    EXPECT_NE(QueryExit(), 0);
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(app_test::ReadFile("TERMLINK.CFG"), saved);
+}
+
 TEST_F(QuorvantTest, CriteriaPageAndKeysAgreeOnTheDateOrder) {
     Start();
     ReportFormat.filtdatef = "31/12/99";
