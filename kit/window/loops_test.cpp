@@ -2,6 +2,7 @@
 // message boxes from workers.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -144,6 +145,27 @@ TEST(MessageBoxes, AWorkerWaitsForTheAnswerOfARealBox) {
         0, nullptr);
     worker.Wait();
     EXPECT_EQ(answer, MBID_NO);
+}
+
+// A file name is outside text: markup in it is shown as it stands.
+TEST(MessageBoxes, TextIsShownAsItStandsNotAsMarkup) {
+    Register();
+    const QString text = QStringLiteral("Delete <b>x</b> & <img src=/y>.CFG?");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+                EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    if (label->text() == text) shown = label->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    Thread worker = GuiCreateThread(
+        [&] { GuiShowMsg(13, MB_MOVEABLE | MB_QUERY | MB_YESNO, nullptr, "Delete", text.toUtf8().constData()); }, 0,
+        nullptr);
+    worker.Wait();
+    EXPECT_EQ(shown, text);
 }
 
 TEST(MessageBoxes, TheTestHookAnswersBoxesDialogsAndTakesClipboardAndBeeps) {

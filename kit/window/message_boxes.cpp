@@ -45,6 +45,8 @@ int ShowBox(const MessageBoxRequest& request) {
     if (request.owner != nullptr && !request.owner->IsNull())
         if (HostWidget* host = HostFromHandle(request.owner->Handle())) parent = host->window();
     QMessageBox box(IconOf(request.style), ToQt(request.title), ToQt(request.text), QMessageBox::NoButton, parent);
+    // Texts carry file names and log lines: markup in them is not ours.
+    box.setTextFormat(Qt::PlainText);
     std::vector<ButtonSpec> buttons = ButtonsOf(request.style);
     std::vector<QAbstractButton*> made;
     for (const ButtonSpec& spec : buttons) made.push_back(box.addButton(spec.button));
