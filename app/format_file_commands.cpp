@@ -43,6 +43,8 @@ short ConfirmSaveChanges(const _WINDOW& owner) {
                                   GuiStrTable(1002), GuiStrTable(1003) + CurrentFormatFile + "?");
     if (answer == MBID_YES) {
         SaveFormatFile();
+        // The save failed and said so: going on would lose the changes.
+        if (FormatModifiedFlag != 0) return MBID_CANCEL;
     } else if (answer == MBID_NO) {
         FormatModifiedFlag = 0;
     }

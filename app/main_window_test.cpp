@@ -196,6 +196,29 @@ TEST_F(QuorvantTest, ClosingWithUnsavedChangesAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(fs::last_write_time("TERMLINK.CFG"), before);
 }
 
+// Yes to the question saves first; a save that fails keeps the changes and
+// the window, as Cancel does, instead of closing over them.
+TEST_F(QuorvantTest, ClosingAfterAFailedSaveKeepsTheWindowAndTheChanges) {
+    Start();
+    OpenDemo();
+    FormatModifiedFlag = 1;
+    CurrentFormatFile = "NO SUCH FOLDER/TERMLINK.CFG";
+    hook_.AnswerNextBox(MBID_YES);
+    kit::test::WidgetOf(MainWindow)->close();
+    kit::test::ProcessEvents();
+    ASSERT_EQ(hook_.Boxes().size(), 2u);
+    EXPECT_EQ(hook_.Boxes()[0].text, String("Save changes to NO SUCH FOLDER/TERMLINK.CFG?"));
+    EXPECT_EQ(hook_.Boxes()[1].style, 0x4040);  // the write failed
+    EXPECT_TRUE(MainWindow.IsLoaded());
+    EXPECT_EQ(FormatModifiedFlag, 1);
+    EXPECT_FALSE(fs::exists("QUORVANT.INI"));
+
+    // Opening another format is held back the same way.
+    hook_.AnswerNextBox(MBID_YES);
+    EXPECT_EQ(ConfirmSaveChanges(MainWindow), MBID_CANCEL);
+    EXPECT_EQ(FormatModifiedFlag, 1);
+}
+
 TEST_F(QuorvantTest, PreferencesSavedFromTheWindowsComeBackIntoThem) {
     Start();
     // Values a user could have: every window's look, the place, the chart.
