@@ -134,14 +134,13 @@ void AttachAccelerators(HostWidget* host, const AcceleratorTableResource* table)
         auto* shortcut = new QShortcut(sequence, host);
         shortcut->setContext(Qt::WindowShortcut);
         int id = command;
-        QObject::connect(shortcut, &QShortcut::activated, host, [host, id] {
+        const auto send = [host, id] {
             // A disabled menu item of the same id takes no key either.
             if (QAction* item = host->MenuAction(id); item != nullptr && !item->isEnabled()) return;
             PostCommand(host, id, CMDSRC_ACCELERATOR);
-        });
-        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, host, [host, id] {
-            PostCommand(host, id, CMDSRC_ACCELERATOR);
-        });
+        };
+        QObject::connect(shortcut, &QShortcut::activated, host, send);
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, host, send);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QtTest/QTest>
 
 #include <cstdio>
@@ -101,6 +102,18 @@ TEST_F(FrameTest, AcceleratorsSendTheirCommands) {
     QTest::keyClick(host, Qt::Key_S, Qt::ControlModifier);  // its menu item is disabled
     kit::test::ProcessEvents();
     EXPECT_EQ(Commands(), (std::vector<int>{2001, 2011, 2011}));
+}
+
+// Another shortcut of the window on the same key makes Qt call it ambiguous;
+// the accelerator still sends its command, and still not for a disabled item.
+TEST_F(FrameTest, AmbiguousAcceleratorsKeepTheDisabledCheck) {
+    QWidget* host = kit::test::WidgetOf(frame);
+    QShortcut save(QKeySequence(Qt::CTRL | Qt::Key_S), host);
+    QShortcut open(QKeySequence(Qt::CTRL | Qt::Key_O), host);
+    QTest::keyClick(host, Qt::Key_S, Qt::ControlModifier);  // its menu item is disabled
+    QTest::keyClick(host, Qt::Key_O, Qt::ControlModifier);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(Commands(), std::vector<int>{2001});
 }
 
 TEST_F(FrameTest, ChildrenKeepTheirBottomDistanceWhenTheFrameGrows) {
