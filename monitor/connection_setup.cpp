@@ -77,6 +77,16 @@ void SetSpinLimits(int id, long low, long high) {
     Control(id).SetProperty(KIT_PROP_SPIN_HIGH, high);
 }
 
+// The total the fields were filled from and the total they show. A session
+// that ends while the dialog is open adds to the table's total; Change keeps
+// that time unless the user entered a total of their own.
+struct FilledTotal {
+    int connection = -1;
+    std::int32_t stored = 0;
+    std::int32_t shown = 0;
+};
+FilledTotal filledTotal;
+
 // Log file, program, program type, total and next reset date of entry i
 // from the dialog's fields.
 void StoreFields(int i) {
@@ -137,6 +147,7 @@ void InitConnectionSetupDialog() {
     SetSpinLimits(kMinutes, 0, 59);
     SetSpinLimits(kSeconds, 0, 59);
     SetSpinLimits(kResetDay, 1, 28);
+    filledTotal = {};
     const int c = CurrentConnection;
     if (c < 0 || c >= MAX_CONNECTIONS) return;
     Control(kName).SetProperty(KIT_PROP_TEXT, ConnectionList().GetItemText(c));
@@ -147,6 +158,7 @@ void InitConnectionSetupDialog() {
     // A total the three fields cannot show (1000 hours and more, below 0)
     // shows as their ends; it is stored again only by Add or Change.
     const std::int32_t total = std::clamp<std::int32_t>(ConnectionTable.totalSeconds[c], 0, 999 * 3600 + 59 * 60 + 59);
+    filledTotal = {c, ConnectionTable.totalSeconds[c], total};
     const String t = MonitorDurationText(total);
     SetSpinValue(kHours, static_cast<long>(GuiVal(t.Mid(0, 3))));
     SetSpinValue(kMinutes, static_cast<long>(GuiVal(t.Mid(4, 2))));
@@ -174,7 +186,11 @@ void ChangeConnection() {
     }
     ConnectionList().SetItemText(c, TextOrNone(kName));
     ConnectionList().SetProperty(KIT_PROP_TEXT, ConnectionList().GetItemText(c));
+    const std::int32_t current = ConnectionTable.totalSeconds[c];
     StoreFields(c);
+    if (filledTotal.connection == c && current != filledTotal.stored &&
+        ConnectionTable.totalSeconds[c] == filledTotal.shown)
+        ConnectionTable.totalSeconds[c] = current;
     RedrawLaunchPicture();
     UpdateMonitorDisplay();
     ConnectionSetupDialog.Dismiss(1);

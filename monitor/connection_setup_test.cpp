@@ -366,3 +366,32 @@ TEST_F(ConnectionSetupTest, ASessionBegunWhileTheDialogIsOpenKeepsTheTable) {
     EXPECT_EQ(CurrentConnection.load(), 1);
     SetOnline(0);
 }
+
+// A session that begins and ends while the dialog is open adds to the total;
+// Change keeps that time unless the user entered a total of their own.
+TEST_F(ConnectionSetupTest, ASessionWhileTheDialogIsOpenKeepsItsTimeThroughChange) {
+    clock_.Set(1997, 3, 5);
+    StartManual();
+    AddConnections(2);
+    Select(1);  // 100 seconds so far
+    EXPECT_TRUE(RunSetup([&] {
+        SetOnline(1);
+        clock_.Advance(600);
+        SetOnline(0);
+        ASSERT_TRUE(kit::test::SelectListItem(ConnectionSetupDialog, kProgramType, 1));
+        ClickButton(kChange);
+    }));
+    EXPECT_EQ(ErrorBeeps(), 0);
+    EXPECT_EQ(ConnectionTable.programType[1], 1);
+    EXPECT_EQ(ConnectionTable.totalSeconds[1], 700);
+    EXPECT_EQ(Text(monitor_ids::kTotalText), "000:11:40");
+
+    EXPECT_TRUE(RunSetup([&] {
+        SetOnline(1);
+        clock_.Advance(60);
+        SetOnline(0);
+        ClickButton(kReset);
+        ClickButton(kChange);
+    }));
+    EXPECT_EQ(ConnectionTable.totalSeconds[1], 0);
+}

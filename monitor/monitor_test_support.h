@@ -153,6 +153,7 @@ protected:
         SetActiveSerialPort(port_);
         SetMonitorClock([this] { return clock_.now.load(); }, [this] { return clock_.utcOffset.load(); });
         ClearConnectionTable();
+        ElapsedSeconds = 0;  // a new process has timed no session yet
         LaunchedProgram = 0;
         TrafficCounters.receiveBytes = 0;
         TrafficCounters.sendBytes = 0;
