@@ -134,6 +134,10 @@ float UnitsOf(long long seconds, int period, int provider) {
 void ResetPricingNotices() { toldNoSecondsPerUnit = false; }
 
 float CostSum(float a, float b) {
+    // A float read back from its shortest decimal is itself: adding 0 (a
+    // free call) changes nothing.
+    if (b == 0.0f) return a;
+    if (a == 0.0f) return b;
     // Beyond cents' reach of a float (and for no number at all) the binary
     // sum is as good.
     constexpr float kDecimalRange = 1.0e15f;

@@ -66,7 +66,48 @@ int ClampDecimals(int d) { return std::clamp(d, 0, Scaled::kMaxDecimals); }
 
 Scaled::Scaled(long long value) : mantissa_(value), decimals_(0) {}
 
+namespace {
+
+// The usual text, a plain decimal of at most 18 digits and 18 decimals with
+// no exponent, read straight into the mantissa; false for anything else.
+bool PlainDecimal(std::string_view text, long long& mantissa, int& decimals) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long m = 0;
+    int digits = 0, scale = 0;
+    bool any = false, point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (m != 0 || c != '0') ++digits;
+            if (digits > 18) return false;
+            m = m * 10 + (c - '0');
+            if (point) ++scale;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any || scale > Scaled::kMaxDecimals || (i < n && (text[i] == 'e' || text[i] == 'E'))) return false;
+    mantissa = negative ? -m : m;
+    decimals = scale;
+    return true;
+}
+
+}  // namespace
+
 Scaled Scaled::FromText(std::string_view text) {
+    long long plain = 0;
+    int plainDecimals = 0;
+    if (PlainDecimal(text, plain, plainDecimals)) return plain == 0 ? Scaled() : Scaled(plain, plainDecimals);
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -140,8 +181,19 @@ Scaled Scaled::FromFloat(float value) {
     if (!std::isfinite(value)) return Scaled();
     // A whole number below 2^24: every float there is a whole number or
     // finer, so its shortest text is the number itself.
-    if (value > -16777216.0f && value < 16777216.0f && value == static_cast<float>(static_cast<int>(value)))
-        return Scaled(static_cast<long long>(value));
+    if (value > -16777216.0f && value < 16777216.0f) {
+        if (value == static_cast<float>(static_cast<int>(value))) return Scaled(static_cast<long long>(value));
+        // Below 2^24 the shortest text has no fewer decimals than a whole
+        // number; with up to 8 of them, value * 10^k is exact in a double and
+        // the nearest k-decimal number reads back through one double
+        // division (see ToFloat). The first k whose nearest number reads
+        // back as value is the shortest text.
+        constexpr double kTens[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        for (int k = 0; k < 8; ++k) {
+            const double r = std::nearbyint(static_cast<double>(value) * kTens[k]);
+            if (static_cast<float>(r / kTens[k]) == value) return Scaled(static_cast<long long>(r), k + 1);
+        }
+    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return FromText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
@@ -217,6 +269,14 @@ float Scaled::ToFloat() const {
     if (mantissa_ < kExact && mantissa_ > -kExact && decimals_ <= 10)
         return static_cast<float>(static_cast<int>(mantissa_)) /
                static_cast<float>(static_cast<long long>(PowerOfTen(decimals_)));
+    // A sum of money: the double quotient, rounded once more to a float.
+    // With up to 8 decimals a decimal off a float's halfway point is further
+    // from it than a double's rounding reaches (10^8 < 2^28), so the second
+    // rounding cannot go the wrong way.
+    constexpr Int kDoubleExact = Int{1} << 53;
+    if (mantissa_ < kDoubleExact && mantissa_ > -kDoubleExact && decimals_ <= 8)
+        return static_cast<float>(static_cast<double>(static_cast<long long>(mantissa_)) /
+                                  static_cast<double>(static_cast<long long>(PowerOfTen(decimals_))));
     return ParseDecimal<float>(mantissa_, decimals_);
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "kit/test_hook.h"
@@ -19,6 +23,28 @@ TEST(Scaled, TextRoundTrip) {
                  {"abc", "0"},       {"1e3", "1000"},    {"1.5e-2", "0.015"}, {"-0", "0"},
                  {"000123.4500", "123.4500"}};
     for (const auto& c : cases) EXPECT_EQ(Text(Scaled::FromText(c.in)), c.out) << c.in;
+}
+
+// Plain decimals are read by a short way; "e0" sends the same value down
+// the general one, and both must give the same number and decimals.
+TEST(Scaled, PlainDecimalsReadAsTheGeneralWayReadsThem) {
+    std::mt19937 random(7);
+    const auto digits = [&](int most) {
+        std::string d;
+        const int count = static_cast<int>(random() % static_cast<unsigned>(most + 1));
+        for (int i = 0; i < count; ++i) d += static_cast<char>('0' + random() % (i == 0 && random() % 2 ? 1 : 10));
+        return d;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? " " : "";
+        if (random() % 3 == 0) text += random() % 2 ? '-' : '+';
+        text += digits(12);
+        if (random() % 2) text += '.' + digits(22);
+        if (random() % 5 == 0) text += random() % 2 ? "x" : ".9";
+        const Scaled plain = Scaled::FromText(text), general = Scaled::FromText(text + "e0");
+        ASSERT_EQ(Text(plain).Std(), Text(general).Std()) << text;
+        ASSERT_EQ(plain.Decimals(), general.Decimals()) << text;
+    }
 }
 
 TEST(Scaled, FromFloatUsesTheShortestText) {
@@ -149,6 +175,45 @@ TEST(Scaled, ConversionsGiveTheNearestBinaryValue) {
             std::from_chars(rounded.data(), rounded.data() + rounded.size(), f);
             EXPECT_EQ(r.ToFloat(), f) << rounded;
         }
+    }
+}
+
+// Floats below 2^24 take a short way to their shortest text; it must give
+// what reading to_chars' shortest text gives, number and decimals.
+TEST(Scaled, FromFloatGivesTheShortestTextsValue) {
+    std::mt19937 random(5);
+    for (int i = 0; i < 300000; ++i) {
+        float value;
+        switch (i % 3) {
+            case 0: value = static_cast<float>(random() % 10000000) / static_cast<float>(std::pow(10.0, random() % 9)); break;
+            case 1: value = std::ldexp(static_cast<float>(random() % 16777216), -static_cast<int>(random() % 40)); break;
+            default: value = std::bit_cast<float>(static_cast<std::uint32_t>(random())); break;
+        }
+        if (random() % 2) value = -value;
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        const Scaled expected = Scaled::FromText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+        const Scaled got = Scaled::FromFloat(value);
+        ASSERT_EQ(Text(got).Std(), Text(expected).Std()) << std::string(buffer, end);
+        ASSERT_EQ(got.Decimals(), expected.Decimals()) << std::string(buffer, end);
+    }
+}
+
+// Mantissas up to 2^53 with up to 8 decimals, the sums of money, through
+// the double quotient: still the float nearest to the decimal.
+TEST(Scaled, LargeMantissasGiveTheNearestFloat) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const long long m = static_cast<long long>(random() >> (11 + random() % 30));
+        const int decimals = static_cast<int>(random() % 9);
+        std::string text = std::to_string(m);
+        if (decimals > 0) {
+            text.insert(0, static_cast<std::size_t>(std::max<int>(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+            text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+        }
+        float f = 0;
+        std::from_chars(text.data(), text.data() + text.size(), f);
+        ASSERT_EQ(Scaled::FromText(text).ToFloat(), f) << text;
     }
 }
 
