@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/messages.h"
+#include "number_text.h"
 
 namespace {
 
@@ -71,14 +72,9 @@ namespace {
 // The usual text, a plain decimal of at most 18 digits and 18 decimals with
 // no exponent, read straight into the mantissa; false for anything else.
 bool PlainDecimal(std::string_view text, long long& mantissa, int& decimals) {
-    std::size_t i = 0;
+    bool negative;
+    std::size_t i = kit::SkipBlanksAndSign(text, negative);
     const std::size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
     long long m = 0;
     int digits = 0, scale = 0;
     bool any = false, point = false;
@@ -108,14 +104,9 @@ Scaled Scaled::FromText(std::string_view text) {
     long long plain = 0;
     int plainDecimals = 0;
     if (PlainDecimal(text, plain, plainDecimals)) return plain == 0 ? Scaled() : Scaled(plain, plainDecimals);
-    std::size_t i = 0;
+    bool negative;
+    std::size_t i = kit::SkipBlanksAndSign(text, negative);
     const std::size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
     std::string digits;  // significant digits, leading zeros dropped
     long long scale = 0;  // value = digits * 10^-scale
     bool any = false;

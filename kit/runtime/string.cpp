@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "number_text.h"
+
 String::String(const char* text) {
     if (text != nullptr) {
         text_ = text;
@@ -217,14 +219,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 double GuiVal(std::string_view text) {
-    std::size_t i = 0;
+    bool negative;
+    std::size_t i = kit::SkipBlanksAndSign(text, negative);
     const std::size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
     const std::size_t numberBegin = i;
     bool digits = false;
     unsigned long long whole = 0;
