@@ -193,10 +193,22 @@ SetupKeys ParseSetup(const String& setup) {
     SetupKeys keys;
     const std::string_view text = setup.View();
     std::size_t at = 0;
+    std::size_t keysSeen = 0;
     while (at < text.size()) {
         std::string_view key;
-        for (const std::string_view candidate : kSetupKeys)
-            if (text.substr(at, candidate.size()) == candidate) key = candidate;
+        std::size_t order = 0;
+        for (std::size_t k = 0; k < std::size(kSetupKeys); ++k)
+            if (text.substr(at, kSetupKeys[k].size()) == kSetupKeys[k]) {
+                key = kSetupKeys[k];
+                order = k + 1;
+            }
+        // Keys come once each and in this order; another one can only stand
+        // inside a value ("EXENAME=/d;PARAMETERS=x/sentrel;PARAMETERS="),
+        // which then has no telling end: nothing is taken.
+        if (order != 0) {
+            if (order <= keysSeen) return SetupKeys{};
+            keysSeen = order;
+        }
         // A value ends at the ";" before the next known key, so paths may hold ";".
         std::size_t end = text.size();
         const std::size_t start = at + key.size();

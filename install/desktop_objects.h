@@ -20,7 +20,8 @@ HOBJECT WinCreateObject(const String& className, const String& title, const Stri
 
 namespace desktop {
 
-// The setup keys the installer passes, split at ";" before a known key.
+// The setup keys the installer passes, split at ";" before a known key;
+// all empty when a key comes twice or out of the order below.
 struct SetupKeys {
     String objectId;
     String exeName;

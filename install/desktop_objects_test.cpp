@@ -118,6 +118,12 @@ TEST(DesktopObjects, SetupStringsSplitOnlyBeforeKnownKeys) {
         {"", "", "", ""},
         {";;;", "", "", ""},
         {"JUNK;EXENAME=x", "", "x", ""},
+        // A key again or out of order can only come from inside a value (a
+        // destination holding ";PARAMETERS="): no way to tell where it ends.
+        {"EXENAME=/d;PARAMETERS=x/sentrel;PARAMETERS=", "", "", ""},
+        {"EXENAME=/d;EXENAME=/bin/sh;PARAMETERS=", "", "", ""},
+        {"EXENAME=/d;OBJECTID=x/sentrel;PARAMETERS=", "", "", ""},
+        {"EXENAME=E.EXE;PARAMETERS=/d;EXENAME=/bin/sh", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setup);
@@ -210,6 +216,11 @@ TEST_F(LinuxObjectsTest, WhatCannotBeMadeGivesNoObject) {
         {"WPProgram", "Quorvant", "PARAMETERS=", "<QUORVANTFOLDER>"},
         {"WPProgram", "../../evil", "EXENAME=/opt/q;PARAMETERS=", "<QUORVANTFOLDER>"},
         {"WPShadow", "Quorvant", "EXENAME=/opt/q;PARAMETERS=", "<QUORVANTFOLDER>"},
+        // Destinations "/opt/q;PARAMETERS=--x" and "/opt/q;OBJECTID=a": no
+        // launcher that would start "/opt/q".
+        {"WPProgram", "Sentrel", "EXENAME=/opt/q;PARAMETERS=--x/sentrel;PARAMETERS=", "<QUORVANTFOLDER>"},
+        {"WPProgram", "Quorvant", "EXENAME=/opt/q;OBJECTID=a/quorvant;PARAMETERS=", "<QUORVANTFOLDER>"},
+        {"WPProgram", "Read Me", "EXENAME=E.EXE;PARAMETERS=/opt/q;PARAMETERS=--x/README.TXT", "<QUORVANTFOLDER>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
