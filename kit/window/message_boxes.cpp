@@ -1,7 +1,10 @@
 // The Qt message backend: message boxes from any thread, and beeps.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 #include "kit/app.h"
 #include "kit/test_hook.h"
@@ -44,22 +47,30 @@ int ShowBox(const MessageBoxRequest& request) {
     QWidget* parent = nullptr;
     if (request.owner != nullptr && !request.owner->IsNull())
         if (HostWidget* host = HostFromHandle(request.owner->Handle())) parent = host->window();
-    QMessageBox box(IconOf(request.style), ToQt(request.title), ToQt(request.text), QMessageBox::NoButton, parent);
+    // The owner may be unloaded while the box waits (a thread's end, a
+    // timer), and then takes the box with it.
+    auto box = std::make_unique<QMessageBox>(IconOf(request.style), ToQt(request.title), ToQt(request.text),
+                                             QMessageBox::NoButton, parent);
+    const QPointer<QMessageBox> alive(box.get());
     // Texts carry file names and log lines: markup in them is not ours.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     std::vector<ButtonSpec> buttons = ButtonsOf(request.style);
     std::vector<QAbstractButton*> made;
-    for (const ButtonSpec& spec : buttons) made.push_back(box.addButton(spec.button));
+    for (const ButtonSpec& spec : buttons) made.push_back(box->addButton(spec.button));
     std::size_t defaultIndex = (request.style & 0x0300) >> 8;
     if (defaultIndex >= made.size()) defaultIndex = 0;
-    if (auto* push = qobject_cast<QPushButton*>(made[defaultIndex])) box.setDefaultButton(push);
+    if (auto* push = qobject_cast<QPushButton*>(made[defaultIndex])) box->setDefaultButton(push);
     // Esc answers Cancel where there is one, OK on an OK box, else nothing.
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].answer == MBID_CANCEL || (buttons.size() == 1 && buttons[i].answer == MBID_OK))
-            box.setEscapeButton(made[i]);
-    box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
+            box->setEscapeButton(made[i]);
+    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->exec();
+    if (alive.isNull()) {
+        (void)box.release();  // deleted with its owner
+        return MBID_ERROR;
+    }
+    QAbstractButton* clicked = box->clickedButton();
     for (std::size_t i = 0; i < made.size(); ++i)
         if (made[i] == clicked) return buttons[i].answer;
     return DefaultAnswer(request.style);

@@ -226,6 +226,19 @@ TEST_F(DriverDialog, ARealMessageBoxIsAnsweredByItsButton) {
     EXPECT_FALSE(drv::ClickMessageBoxButton("OK"));
 }
 
+// A thread's end or a timer may unload the owner while its box waits.
+TEST_F(DriverDialog, AnOwnerUnloadedUnderItsBoxEndsTheBox) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = !drv::ShownMessageBoxText().IsNull();
+        dialog.Unload();
+    });
+    int answer = GuiShowMsg(5, MB_YESNO | MB_QUERY, &dialog, "Driver", "Keep the changes?");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(answer, MBID_ERROR);
+    EXPECT_TRUE(drv::ShownMessageBoxText().IsNull());
+}
+
 class DriverFrame : public ::testing::Test {
 protected:
     void SetUp() override {
