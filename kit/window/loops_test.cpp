@@ -2,6 +2,8 @@
 // message boxes from workers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -196,6 +198,21 @@ TEST(MessageBoxes, TheTestHookAnswersBoxesDialogsAndTakesClipboardAndBeeps) {
     EXPECT_EQ(hook.Beeps()[0].kind, 2);
     // Without a scripted answer a file dialog is cancelled.
     EXPECT_TRUE(FileDialog(GuiNullWindow(), "Save", "*.CFG", FDS_SAVEAS_DIALOG).IsNull());
+}
+
+TEST(MessageBoxes, AnOwnerUnloadedUnderItsFileDialogEndsTheDialog) {
+    Register();
+    _WINDOW dialog;
+    dialog.Set(0, kDialog, "Dialog", DialogProc);
+    ASSERT_NE(dialog.Load(GuiDesktopWindow()), 0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        dialog.Unload();
+    });
+    EXPECT_TRUE(FileDialog(dialog, "Open Report Format", "*.CFG", FDS_OPEN_DIALOG).IsNull());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(MessageBoxes, TheRuntimeErrorBoxShowsItsCause) {

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
+
+#include <memory>
 
 #include "kit/test_hook.h"
 #include "window_internal.h"
@@ -46,25 +49,33 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
             name = start.mid(slash + 1);
         }
         bool mask = name.contains(u'*') || name.contains(u'?');
-        QFileDialog dialog(parent, kit::ToQt(title), directory);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        // The owner may be unloaded while the dialog waits, and then takes
+        // the dialog with it.
+        auto dialog = std::make_unique<QFileDialog>(parent, kit::ToQt(title), directory);
+        const QPointer<QFileDialog> alive(dialog.get());
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
         if ((flags & FDS_SAVEAS_DIALOG) != 0) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
         } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setFileMode(QFileDialog::ExistingFile);
         }
         if (mask) {
             // "*.*" takes every file, those without an extension too.
             const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : kit::CaselessMask(name);
-            dialog.setNameFilter(name + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+            dialog->setNameFilter(name + QStringLiteral(" (") + pattern + QStringLiteral(")"));
         } else if (!name.isEmpty()) {
-            dialog.selectFile(name);
+            dialog->selectFile(name);
         }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            result = kit::FromQt(dialog.selectedFiles().first());
+        const int code = dialog->exec();
+        if (alive.isNull()) {
+            (void)dialog.release();  // deleted with its owner
+            return;
+        }
+        if (code == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            result = kit::FromQt(dialog->selectedFiles().first());
     });
     return result;
 }
