@@ -68,6 +68,26 @@ TEST(Loops, InvokeOverAnOwnerIsModalAndGivesTheDismissCode) {
     frame.Unload();
 }
 
+TEST(Loops, ADialogGoesWithTheOwnerItWasLoadedOver) {
+    Register();
+    _WINDOW frame, dialog;
+    frame.Set(0, kFrame, "Frame", FrameWindowProc);
+    dialog.Set(0, kSecondDialog, "Dialog", DialogProc);
+    ASSERT_NE(frame.Load(GuiDesktopWindow()), 0);
+    ASSERT_NE(dialog.Load(frame), 0);
+    frame.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(dialog.IsLoaded());
+    EXPECT_EQ(dialog.Handle(), 0u);
+    dialog.Unload();
+
+    // Its loop ends with it.
+    ASSERT_NE(frame.Load(GuiDesktopWindow()), 0);
+    QTimer::singleShot(0, [&] { frame.Unload(); });
+    EXPECT_EQ(dialog.Invoke(frame), 0);
+    EXPECT_FALSE(dialog.IsLoaded());
+}
+
 TEST(Loops, CloseOfADialogIsCancelAndExitAppEndsEveryLoop) {
     Register();
     _WINDOW dialog;

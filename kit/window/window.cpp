@@ -135,6 +135,13 @@ HostWidget::HostWidget(_WINDOW::Impl* window, const DialogResource* resource, QW
 }
 
 HostWidget::~HostWidget() {
+    // Still bound: deleted with the window it was loaded over, not unloaded.
+    // Its loops end and the window object is left unloaded.
+    if (window_ != nullptr && window_->handle == handle_) {
+        window_->dismissed = true;
+        for (QEventLoop* loop : window_->loops) loop->exit(0);
+        window_->handle = 0;
+    }
     for (auto& control : controls_) {
         ForgetHandle(control->Handle());
         if (control->Widget() != nullptr) control->Widget()->blockSignals(true);
