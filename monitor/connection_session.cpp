@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <mutex>
 
@@ -93,14 +92,7 @@ DateValue MonitorNow(std::int32_t& utcOffset) {
         utcOffset = testUtcOffset ? testUtcOffset() : 0;
         return testClock();
     }
-    // One reading of the clock for both, so that they agree at the change.
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    utcOffset = static_cast<std::int32_t>(local.tm_gmtoff);
-    return MakeDateValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         std::min(local.tm_sec, 59), static_cast<int>(now.tv_nsec / 10000000));
+    return CurrentDateValue(utcOffset);
 }
 
 void SetMonitorClock(std::function<DateValue()> clock, std::function<std::int32_t()> utcOffset) {

@@ -137,10 +137,16 @@ DateValue MakeDateValue(int year, int month, int day, int hour, int minute, int 
 }
 
 DateValue CurrentDateValue() {
+    std::int32_t utcOffset;
+    return CurrentDateValue(utcOffset);
+}
+
+DateValue CurrentDateValue(std::int32_t& utcOffset) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
+    utcOffset = static_cast<std::int32_t>(local.tm_gmtoff);
     return MakeDateValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                          local.tm_min, std::min(local.tm_sec, 59),
                          static_cast<int>(now.tv_nsec / 10000000));

@@ -1,6 +1,8 @@
 // Dates as day counts: 1 January 1901 is day 1, the fraction is the time of day.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/string.h"
 
 using DateValue = double;  // 0.0 is 31 December 1900 and means "no date"
@@ -12,6 +14,9 @@ DateValue MakeDateValue(int year, int month, int day, int hour = 0, int minute =
                         int second = 0, int hundredths = 0);
 // Local date and time, hundredths included.
 DateValue CurrentDateValue();
+// The same, with local time's distance from UTC at that moment in seconds,
+// from one reading of the clock.
+DateValue CurrentDateValue(std::int32_t& utcOffset);
 
 int DateYear(DateValue date);
 int DateMonth(DateValue date);      // 1..12
