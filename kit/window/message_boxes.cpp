@@ -1,7 +1,6 @@
 // The Qt message backend: message boxes from any thread, and beeps.
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -47,11 +46,8 @@ int ShowBox(const MessageBoxRequest& request) {
     QWidget* parent = nullptr;
     if (request.owner != nullptr && !request.owner->IsNull())
         if (HostWidget* host = HostFromHandle(request.owner->Handle())) parent = host->window();
-    // The owner may be unloaded while the box waits (a thread's end, a
-    // timer), and then takes the box with it.
     auto box = std::make_unique<QMessageBox>(IconOf(request.style), ToQt(request.title), ToQt(request.text),
                                              QMessageBox::NoButton, parent);
-    const QPointer<QMessageBox> alive(box.get());
     // Texts carry file names and log lines: markup in them is not ours.
     box->setTextFormat(Qt::PlainText);
     std::vector<ButtonSpec> buttons = ButtonsOf(request.style);
@@ -65,11 +61,7 @@ int ShowBox(const MessageBoxRequest& request) {
         if (buttons[i].answer == MBID_CANCEL || (buttons.size() == 1 && buttons[i].answer == MBID_OK))
             box->setEscapeButton(made[i]);
     box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box->exec();
-    if (alive.isNull()) {
-        (void)box.release();  // deleted with its owner
-        return MBID_ERROR;
-    }
+    if (!ExecUnlessTakenByOwner(box)) return MBID_ERROR;
     QAbstractButton* clicked = box->clickedButton();
     for (std::size_t i = 0; i < made.size(); ++i)
         if (made[i] == clicked) return buttons[i].answer;

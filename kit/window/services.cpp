@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 #include "kit/test_hook.h"
 #include "window_internal.h"
@@ -49,10 +49,7 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
             name = start.mid(slash + 1);
         }
         bool mask = name.contains(u'*') || name.contains(u'?');
-        // The owner may be unloaded while the dialog waits, and then takes
-        // the dialog with it.
         auto dialog = std::make_unique<QFileDialog>(parent, kit::ToQt(title), directory);
-        const QPointer<QFileDialog> alive(dialog.get());
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
         if ((flags & FDS_SAVEAS_DIALOG) != 0) {
@@ -69,11 +66,7 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
         } else if (!name.isEmpty()) {
             dialog->selectFile(name);
         }
-        const int code = dialog->exec();
-        if (alive.isNull()) {
-            (void)dialog.release();  // deleted with its owner
-            return;
-        }
+        const std::optional<int> code = kit::ExecUnlessTakenByOwner(dialog);
         if (code == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
             result = kit::FromQt(dialog->selectedFiles().first());
     });

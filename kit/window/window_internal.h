@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "control_registry.h"
@@ -161,5 +162,19 @@ void ShowHelpPanel(int panel);
 
 // Applies the kit colours to a widget's palette.
 void ApplyColours(QWidget* widget, const long colours[4]);
+
+// Runs a modal Qt dialog over an owner that may be unloaded while it waits
+// (a thread's end, a timer) and then takes the dialog with it: no code then,
+// and the dialog is not deleted a second time.
+template <typename Dialog>
+std::optional<int> ExecUnlessTakenByOwner(std::unique_ptr<Dialog>& dialog) {
+    const QPointer<Dialog> alive(dialog.get());
+    const int code = dialog->exec();
+    if (alive.isNull()) {
+        (void)dialog.release();  // deleted with its owner
+        return std::nullopt;
+    }
+    return code;
+}
 
 }  // namespace kit
