@@ -10,6 +10,10 @@ packages=(
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth fonts-dejavu-core imagemagick x11-apps
   xdg-utils
+  openbox xdotool x11-utils
+  fonts-urw-base35 fonts-liberation
+  desktop-file-utils
+  libgstreamer1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()
