@@ -125,8 +125,8 @@ void ReportWriteFailed(const String& name) {
 
 // Every line goes to a temporary file beside the chosen one, which takes its
 // place only when all of it was written, so a full disk never costs the file
-// that was there. Where no temporary file can be made the file is written in
-// place.
+// that was there. Where no temporary file can be made nothing is written: a
+// write in place could leave half a report.
 void WriteReportFile(const String& name) {
     const String target = SaveTarget(name);
     const bool exists = FileExists(target);
@@ -135,10 +135,7 @@ void WriteReportFile(const String& name) {
     TextFile file;
     if (temporary.IsNull() || OpenTextFile(file, temporary, TEXT_WRITE) != 0) {
         if (!temporary.IsNull()) DeleteFile(temporary);
-        if (OpenTextFile(file, target, TEXT_WRITE) != 0) return;
-        const bool written = WriteReportLines(file);
-        CloseTextFile(file);
-        if (!written) ReportWriteFailed(name);
+        ReportWriteFailed(name);
         return;
     }
     const bool written = WriteReportLines(file);

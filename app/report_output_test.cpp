@@ -493,9 +493,12 @@ TEST_F(ReportOutputTest, SaveAsRefusalsAndFailures) {
     SaveReportText();
     EXPECT_EQ(TakeBoxes(), std::vector<int>{16});
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    // A folder that is not there: nothing is written, and the user is told.
     hook_.AnswerNextFileDialog((dir_ / "missing" / "report.txt").string());
     SaveReportText();
-    EXPECT_TRUE(hook_.Boxes().empty());
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_NE(hook_.Boxes()[0].text.Find("report.txt"), -1) << hook_.Boxes()[0].text.Std();
+    hook_.Clear();
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 
     // Through a symbolic link: the file it names gets the text.

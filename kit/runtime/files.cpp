@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include "posix_io.h"
 
@@ -45,14 +46,76 @@ using kit::posix::WriteAll;
 // delete those its copy threads leave. A name is made, renamed and unlinked
 // only under the lock, so a copy either finishes whole or loses its
 // temporary file to AbandonFileCopies, never both.
+// Temporary files made by CreateTemporaryBeside are recorded too, until they
+// replace their file or are deleted, so that the clearing of leftovers after
+// a save never takes one that another thread is still writing.
 struct CopiesInProgress {
     std::mutex mutex;
     std::set<std::string> temporaries;
+    std::set<std::string> replacements;
     bool abandoned = false;
 };
 CopiesInProgress& Copies() {
     static CopiesInProgress copies;
     return copies;
+}
+
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTemporaryLetterCount = 6;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename is only durable once the folder that records it is on disk.
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    // Some file systems cannot sync a folder; the file itself is safe there.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    ::close(fd);
+    return error;
+}
+
+int SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+    const std::size_t prefix = target.size() + sizeof kTemporaryMark - 1;
+    if (name.size() != prefix + kTemporaryLetterCount) return false;
+    if (name.substr(0, target.size()) != target) return false;
+    if (name.substr(target.size(), sizeof kTemporaryMark - 1) != kTemporaryMark) return false;
+    for (char c : name.substr(prefix))
+        if (std::string_view(kTemporaryLetters).find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+// A save killed between making its temporary file and renaming it leaves the
+// file behind; the next save of the same file takes such leftovers away.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string target = path.substr(path.rfind('/') + 1);
+    Directory dir(::opendir(folder.c_str()));
+    if (!dir) return;
+    CopiesInProgress& copies = Copies();
+    std::lock_guard lock(copies.mutex);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!IsTemporaryOf(entry->d_name, target)) continue;
+        const std::string name = (folder == "/" ? folder : folder + "/") + entry->d_name;
+        const std::string asGiven = path.rfind('/') == std::string::npos ? std::string(entry->d_name) : name;
+        if (copies.temporaries.count(asGiven) != 0 || copies.replacements.count(asGiven) != 0) continue;
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(name.c_str());
+    }
 }
 
 }  // namespace
@@ -78,7 +141,12 @@ std::int64_t FileSize(const String& path) {
 
 int DeleteFile(const String& path) {
     if (path.IsEmpty()) return ENOENT;
-    return ::unlink(Native(path).c_str()) == 0 ? 0 : errno;
+    const std::string native = Native(path);
+    const int error = ::unlink(native.c_str()) == 0 ? 0 : errno;
+    CopiesInProgress& copies = Copies();
+    std::lock_guard lock(copies.mutex);
+    copies.replacements.erase(native);
+    return error;
 }
 
 int CopyFile(const String& source, const String& target) {
@@ -123,8 +191,11 @@ int CopyFile(const String& source, const String& target) {
     // Gone from the record: deleted already, and the name may be another's now.
     if (copies.temporaries.erase(temp) == 0) return error != 0 ? error : ECANCELED;
     if (error == 0 && ::rename(temp.c_str(), Native(target).c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.c_str());
-    return error;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    return SyncFolder(FolderOf(Native(target)));
 }
 
 void AbandonFileCopies() {
@@ -139,15 +210,18 @@ String CreateTemporaryBeside(const String& path) {
     if (path.IsEmpty()) return String();
     // Made with O_EXCL and the usual permissions (less the umask), which a
     // new file written in place would have had; mkstemp would give 0600.
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-    const std::string base = Native(path) + ".tmp-";
+    const std::string base = Native(path) + kTemporaryMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = base;
-        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        for (std::size_t i = 0; i < kTemporaryLetterCount; ++i)
+            name += kTemporaryLetters[random() % (sizeof kTemporaryLetters - 1)];
+        CopiesInProgress& copies = Copies();
+        std::lock_guard lock(copies.mutex);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
+            copies.replacements.insert(name);
             return String(name);
         }
         if (errno != EEXIST) return String();
@@ -160,9 +234,45 @@ int ReplaceWithTemporary(const String& temporary, const String& path) {
     struct stat info {};
     int error = 0;
     if (::stat(to.c_str(), &info) == 0 && ::chmod(from.c_str(), info.st_mode & 07777) != 0) error = errno;
+    // Without the sync a power cut after the rename can leave an empty file:
+    // the new data not yet written, the old already gone.
+    if (error == 0) error = SyncFile(from);
     if (error == 0 && ::rename(from.c_str(), to.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(from.c_str());
-    return error;
+    {
+        CopiesInProgress& copies = Copies();
+        std::lock_guard lock(copies.mutex);
+        copies.replacements.erase(from);
+    }
+    if (error != 0) return error;
+    RemoveLeftoverTemporaries(to);
+    return SyncFolder(FolderOf(to));
+}
+
+String SetAsideDamagedFile(const String& path) {
+    const std::string from = Native(path);
+    if (from.empty()) return String();
+    for (int n = 1; n <= 100; ++n) {
+        const std::string to = from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        // link, unlike rename, never replaces a file kept aside before.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) != 0) {
+                ::unlink(to.c_str());
+                return String();
+            }
+            SyncFolder(FolderOf(from));
+            return String(to);
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a rename to a name not taken.
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) != 0 && errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0) {
+            SyncFolder(FolderOf(from));
+            return String(to);
+        }
+        break;
+    }
+    return String();
 }
 
 int CreateDirectoryPath(const String& path) {

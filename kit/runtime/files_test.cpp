@@ -270,3 +270,49 @@ TEST_F(FilesTest, ResolveNameIgnoringCase) {
     EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "quorvant.ins"), "quorvant.ins");
     EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "OTHER.INS"), "OTHER.INS");
 }
+
+TEST_F(FilesTest, AReplaceTakesTheLeftoversOfKilledSavesOfItsFileOnly) {
+    const String target = Make("Bericht für.txt", "old");
+    // What killed saves leave: the temporary file pattern of this name.
+    const std::vector<std::string> leftovers = {"Bericht für.txt.tmp-a1B2c3", "Bericht für.txt.tmp-ZZZZZZ"};
+    for (const std::string& name : leftovers) Make(name, "half");
+    // Names that only look alike, and another file's leftover, stay.
+    const std::vector<std::string> others = {"Bericht für.txt.tmp-abc", "Bericht für.txt.tmp-abcdefg",
+                                             "Bericht für.txt.tmp-ab_def", "other.txt.tmp-a1B2c3",
+                                             "Bericht für.txt.damaged"};
+    for (const std::string& name : others) Make(name, "keep");
+    // A save still being written by another thread keeps its file.
+    const String writing = CreateTemporaryBeside(target);
+    ASSERT_FALSE(writing.IsNull());
+
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "new";
+    ASSERT_EQ(ReplaceWithTemporary(temporary, target), 0);
+
+    EXPECT_EQ(ReadAll(target.Std()), "new");
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir_ + "/" + name)) << name;
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(dir_ + "/" + name)) << name;
+    EXPECT_TRUE(FileExists(writing));
+    EXPECT_EQ(ReplaceWithTemporary(writing, target), 0);
+}
+
+// Run under strace by the ctest ReplaceSyncsTheFileAndItsFolder, which reads
+// the order of the calls back.
+TEST_F(FilesTest, ReplaceForTheSyncCheck) {
+    const String target = Make("DURABLE.CFG", "old");
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "new";
+    ASSERT_EQ(ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_EQ(ReadAll(target.Std()), "new");
+}
+
+TEST_F(FilesTest, ADamagedFileIsSetAsideUnderAFreeName) {
+    const String path = Make("Sentrel.INI", "first");
+    EXPECT_EQ(SetAsideDamagedFile(path), path + ".damaged");
+    Make("Sentrel.INI", "second");
+    EXPECT_EQ(SetAsideDamagedFile(path), path + ".damaged-2");
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(ReadAll(dir_ + "/Sentrel.INI.damaged"), "first");
+    EXPECT_EQ(ReadAll(dir_ + "/Sentrel.INI.damaged-2"), "second");
+    EXPECT_TRUE(SetAsideDamagedFile(path).IsNull());  // nothing there
+}

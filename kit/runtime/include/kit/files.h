@@ -23,9 +23,16 @@ void AbandonFileCopies();
 // ("path.tmp-" and six characters): the place to write a file that is to
 // replace path whole. The null text when it cannot be made.
 String CreateTemporaryBeside(const String& path);
-// Moves a temporary file over path, giving it the permissions path had; the
-// temporary file is deleted when that fails. 0 on success.
+// Moves a temporary file over path, giving it the permissions path had: the
+// file is synced before the rename and its folder after it, so a power cut
+// leaves the old file or the new one, and the temporary files that killed
+// saves of path left behind are deleted. The temporary file is deleted when
+// that fails. 0 on success.
 int ReplaceWithTemporary(const String& temporary, const String& path);
+// Moves a file that cannot be read aside, as "path.damaged" (or
+// "path.damaged-2" and on when that is taken), so that nothing is written
+// over it. The new name, or the null text when it cannot be moved.
+String SetAsideDamagedFile(const String& path);
 // Creates every missing level; 0 on success (also when it exists).
 int CreateDirectoryPath(const String& path);
 
