@@ -28,6 +28,7 @@
 #include "kit/app.h"
 #include "kit/date.h"
 #include "kit/messages.h"
+#include "kit/profile.h"
 
 std::int16_t FirstShowFlag = 0;
 
@@ -185,6 +186,7 @@ void OnMainWindowFirstShow() {
     if (FirstShowFlag == 0 || firstShowDone) return;
     firstShowDone = true;
     LoadCostFile();
+    TellProfilesSetAside(&MainWindow);
     SetupDefaultCosts();
     ReadCommandLine();
     Thread filler = GuiCreateThread(FillFormatFileListThread, 0, GuiNullWindow());

@@ -931,3 +931,23 @@ TEST_F(QuorvantTest, TheFirstShowWorkRunsOnce) {
 }
 
 }  // namespace
+
+TEST_F(QuorvantTest, DamagedProfilesAreKeptAsideAndToldOfOnce) {
+    app_test::WriteFile(dir_ / "QUORVANT.INI", "QVPROFL1 cut short by a power failure");
+    app_test::WriteFile(dir_ / "COST.INI", std::string("\x7f" "ELF\x02\x01", 6));
+    Start();
+    std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.Find("QUORVANT.INI.damaged"), -1) << boxes[0].text.Std();
+    EXPECT_NE(boxes[1].text.Find("COST.INI.damaged"), -1) << boxes[1].text.Std();
+    EXPECT_EQ(app_test::ReadFile(dir_ / "QUORVANT.INI.damaged"), "QVPROFL1 cut short by a power failure");
+    EXPECT_EQ(app_test::ReadFile(dir_ / "COST.INI.damaged"), std::string("\x7f" "ELF\x02\x01", 6));
+    EXPECT_EQ(MainWindow.GetProperty(KIT_PROP_WIDTH), 600);  // the defaults
+
+    // The next start reads the profiles the close wrote, and says nothing.
+    Stop();
+    hook_.Clear();
+    Start();
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "QUORVANT.INI.damaged-2"));
+}

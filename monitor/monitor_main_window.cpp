@@ -6,6 +6,7 @@
 #include "kit/components.h"
 #include "kit/image.h"
 #include "kit/messages.h"
+#include "kit/profile.h"
 #include "kit/resources.h"
 #include "monitor/connection_session.h"
 #include "monitor/connection_setup.h"
@@ -169,6 +170,7 @@ void InitMonitorMainWindow() {
     SetMainControlProperty(kTimer, KIT_PROP_TIMER_INTERVAL, 1000);
     UpdateOnlineControls(1);
     LoadMonitorProfile();
+    TellProfilesSetAside(&MonitorMainWindow);
     UpdateMonitorDisplay();
     ApplyCarrierMode(MonitorSettings.flags[FLAG_CARRIER_DETECTION]);
     PortFromCommandLine();
@@ -202,7 +204,10 @@ int CloseMonitorMainWindow() {
     }
     if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
     SetOnline(0);
-    SaveMonitorProfile();
+    if (!SaveMonitorProfile())
+        GuiShowMsg(0, MB_OK | MB_ERROR | MB_MOVEABLE, &MonitorMainWindow, GuiAppInfo().title,
+                   "The settings, connections and online times could not be written to " + ProfilePath +
+                       ".  Check that the disk is not full and that you may write there.");
     WinRemoveSwitchEntry(SwitchEntryHandle);
     return 1;
 }

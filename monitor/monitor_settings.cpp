@@ -147,9 +147,9 @@ int LoadMonitorProfile() {
     return 1;
 }
 
-void SaveMonitorProfile() {
+bool SaveMonitorProfile() {
     std::unique_ptr<Profile> profile = OpenProfile(ProfilePath);
-    if (!profile) return;
+    if (!profile) return false;
     const int n = std::clamp(static_cast<int>(ConnectionList().GetProperty(KIT_PROP_ITEM_COUNT)), 0, MAX_CONNECTIONS);
 
     std::int16_t opt1[kOpt1Count] = {};
@@ -186,7 +186,7 @@ void SaveMonitorProfile() {
         WriteNumbers(*profile, "Opt9", ConnectionTable.totalSeconds, n);
         WriteNumbers(*profile, "Opt10", ConnectionTable.nextResetDate, n);
     }
-    // Closing writes the file (through a temporary one, so a full disk
-    // leaves the old profile whole).
-    profile->Save();
+    // Written through a temporary file, so a full disk leaves the old
+    // profile whole.
+    return profile->Save();
 }

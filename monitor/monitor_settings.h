@@ -58,7 +58,7 @@ inline constexpr int kOpt1Count = 18;
 inline constexpr int kOpt4Count = 5;
 
 int LoadMonitorProfile();
-void SaveMonitorProfile();
+bool SaveMonitorProfile();  // false when the file could not be written
 
 MRESULT MonitorPropertiesNotebookProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 MRESULT MonitorWindowPageProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);

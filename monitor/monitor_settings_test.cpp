@@ -222,6 +222,39 @@ TEST_F(SettingsTest, NoProfileOrADamagedOneKeepsTheDefaults) {
     }
 }
 
+TEST_F(SettingsTest, ATruncatedProfileIsKeptAsideToldOfOnceAndNotWrittenOver) {
+    Start();
+    AddConnection("Jürgen's Büro", "büro.log", 3723);
+    Restart();
+    ASSERT_EQ(ListCount(), 1);
+    const std::string whole = ReadBytes("Sentrel.INI");
+    Stop();
+    const std::string truncated = whole.substr(0, whole.size() - 9);
+    std::ofstream("Sentrel.INI", std::ios::binary | std::ios::trunc) << truncated;
+    hook_.Clear();
+    ClearConnectionTable();
+    Start();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_NE(hook_.Boxes()[0].text.Find("Sentrel.INI.damaged"), -1) << hook_.Boxes()[0].text.Std();
+    EXPECT_EQ(ListCount(), 0);
+    Restart();  // the close writes a new profile; the damaged one stays aside
+    EXPECT_EQ(ReadBytes("Sentrel.INI.damaged"), truncated);
+    EXPECT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_FALSE(fs::exists("Sentrel.INI.damaged-2"));
+}
+
+TEST_F(SettingsTest, AProfileThatCannotBeWrittenAtCloseIsSaid) {
+    Start();
+    AddConnection("Office", "office.log", 3723);
+    // A folder in the profile's place: nothing can be written there.
+    fs::remove("Sentrel.INI");
+    fs::create_directory("Sentrel.INI");
+    EXPECT_EQ(CloseMonitorMainWindow(), 1);
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_NE(hook_.Boxes()[0].text.Std().find("could not be written to " + ProfilePath.Std()), std::string::npos)
+        << hook_.Boxes()[0].text.Std();
+}
+
 TEST_F(SettingsTest, AnOpt1OfAnotherSizeReadsAsZeros) {
     struct Case {
         std::vector<std::uint8_t> opt1;

@@ -6,7 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+
+#include "kit/app.h"
+#include "kit/files.h"
+#include "kit/messages.h"
 #include "posix_io.h"
 
 // File layout (all numbers little-endian):
@@ -66,16 +71,24 @@ private:
     std::size_t pos_ = 8;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, bool& missing) {
+std::mutex setAsideMutex;
+std::vector<ProfileSetAside> setAside;
+
+// Too large a file is not one of ours: it counts as damaged.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, bool& missing, bool& tooLarge) {
     missing = false;
+    tooLarge = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return false;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::size_t>(info.st_size) <= kMaxFileBytes;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
+        ok = false;
+        tooLarge = true;
+    }
     if (ok) {
         out.resize(static_cast<std::size_t>(info.st_size));
         std::size_t done = 0;
@@ -104,8 +117,28 @@ std::unique_ptr<Profile> OpenProfile(const String& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
     std::unique_ptr<Profile> profile(new Profile(path));
-    if (!profile->Read()) return nullptr;
+    bool damaged = false;
+    if (!profile->Read(damaged)) return nullptr;
+    if (damaged) {
+        const String keptAs = SetAsideDamagedFile(path);
+        if (keptAs.IsNull()) return nullptr;
+        std::lock_guard lock(setAsideMutex);
+        setAside.push_back({path, keptAs});
+    }
     return profile;
+}
+
+std::vector<ProfileSetAside> TakeProfilesSetAside() {
+    std::lock_guard lock(setAsideMutex);
+    return std::exchange(setAside, {});
+}
+
+void TellProfilesSetAside(const _WINDOW* owner) {
+    const String program = GuiAppInfo().title;
+    for (const ProfileSetAside& kept : TakeProfilesSetAside())
+        GuiShowMsg(0, MB_OK | MB_WARNING | MB_MOVEABLE, owner, program,
+                   "The profile " + kept.path + " could not be read.  It has been kept as " + kept.keptAs +
+                       ", and " + program + " goes on with the settings it has without it.");
 }
 
 Profile::~Profile() {
@@ -113,12 +146,16 @@ Profile::~Profile() {
 }
 
 // False only when an existing file cannot be read at all (saving over it
-// would lose it); a damaged or foreign file reads as empty.
-bool Profile::Read() {
+// would lose it); a damaged or foreign file reads as empty and sets damaged.
+// An empty file holds nothing to lose and reads as missing.
+bool Profile::Read(bool& damaged) {
     values_.clear();
+    damaged = false;
     std::vector<std::uint8_t> bytes;
     bool missing = false;
-    if (!ReadWholeFile(path_.Std(), bytes, missing)) return missing;
+    if (!ReadWholeFile(path_.Std(), bytes, missing, damaged)) return missing || damaged;
+    if (bytes.empty()) return true;
+    damaged = true;
     if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return true;
     const std::size_t body = bytes.size() - 4;
@@ -142,6 +179,7 @@ bool Profile::Read() {
     }
     if (!reader.AtEnd()) return true;
     values_ = std::move(values);
+    damaged = false;
     return true;
 }
 
@@ -231,21 +269,16 @@ bool Profile::Save() {
     }
     PutU32(bytes, Checksum(bytes.data(), bytes.size()));
 
-    std::string temp = path_.Std() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    mode_t mode = 0644;
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) mode = info.st_mode & 07777;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
+    const String temporary = CreateTemporaryBeside(path_);
+    if (temporary.IsNull()) return false;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        ::unlink(temp.c_str());
+        DeleteFile(temporary);
         return false;
     }
+    if (ReplaceWithTemporary(temporary, path_) != 0) return false;
     changed_ = false;
     return true;
 }

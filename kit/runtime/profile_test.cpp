@@ -133,19 +133,67 @@ TEST_F(ProfileTest, DamagedFilesReadAsEmpty) {
         damaged.push_back(noise);
         damaged.push_back("QVPROFL1" + noise);
     }
+    TakeProfilesSetAside();
     for (const std::string& bytes : damaged) {
         SetBytes(bytes);
         auto p = OpenProfile(path_);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->ValueSize("App", "Key"), -1);
+        // Kept aside whole, never to be saved over; an empty file holds
+        // nothing to keep.
+        const std::vector<ProfileSetAside> kept = TakeProfilesSetAside();
+        if (bytes.empty()) {
+            EXPECT_TRUE(kept.empty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].path, path_);
+        EXPECT_EQ(kept[0].keptAs, path_ + ".damaged");
+        std::ifstream in(kept[0].keptAs.Std(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), bytes);
+        std::filesystem::remove(kept[0].keptAs.Std());
     }
-    // Saving over a damaged file gives a sound one.
+    // Saving after a damaged file gives a sound one, the damaged one beside it.
     SetBytes("garbage");
     {
         auto p = OpenProfile(path_);
         p->Write("App", "Key", "v", 1);
     }
     EXPECT_EQ(OpenProfile(path_)->ValueSize("App", "Key"), 1);
+    EXPECT_TRUE(std::filesystem::exists(path_.Std() + ".damaged"));
+    EXPECT_EQ(TakeProfilesSetAside().size(), 1u);  // told once
+    EXPECT_TRUE(TakeProfilesSetAside().empty());
+}
+
+TEST_F(ProfileTest, ATruncatedProfileIsKeptAsideAndNotOverwritten) {
+    {
+        auto p = OpenProfile(path_);
+        const String names[] = {"jürgen", "€uro"};
+        p->WriteStrings("Sentrel", "Opt5", names, 2);
+    }
+    const std::string good = Bytes();
+    SetBytes(good.substr(0, good.size() / 2));
+    TakeProfilesSetAside();
+    {
+        auto p = OpenProfile(path_);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->ValueSize("Sentrel", "Opt5"), -1);
+        p->Write("Sentrel", "Opt1", "\1\0", 2);
+    }
+    std::ifstream in(path_.Std() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              good.substr(0, good.size() / 2));
+    EXPECT_EQ(OpenProfile(path_)->ValueSize("Sentrel", "Opt1"), 2);
+    EXPECT_EQ(TakeProfilesSetAside().size(), 1u);
+}
+
+TEST_F(ProfileTest, ADamagedProfileThatCannotBeMovedAsideIsNotOpened) {
+    // As a folder that cannot be written would: every free name is taken.
+    SetBytes("garbage");
+    for (int n = 1; n <= 100; ++n)
+        std::ofstream(path_.Std() + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n))) << n;
+    EXPECT_FALSE(OpenProfile(path_));
+    EXPECT_EQ(Bytes(), "garbage");
 }
 
 TEST_F(ProfileTest, AFailedSaveKeepsTheOldFile) {

@@ -10,10 +10,13 @@
 
 #include "kit/string.h"
 
+class _WINDOW;
+
 // An open profile. Values live in memory while it is open; Close (or the
 // destructor) writes a changed profile through a temporary file in the same
 // folder, synced and renamed over the old one. A damaged or foreign file
-// reads as an empty profile, never a crash.
+// reads as an empty profile, never a crash, and is moved aside (see
+// TakeProfilesSetAside) so that no save writes over it.
 class Profile {
 public:
     ~Profile();
@@ -43,15 +46,28 @@ public:
 private:
     friend std::unique_ptr<Profile> OpenProfile(const String& path);
     explicit Profile(String path) : path_(std::move(path)) {}
-    bool Read();
+    bool Read(bool& damaged);
     String path_;
     std::map<std::pair<std::string, std::string>, std::vector<std::uint8_t>> values_;
     bool changed_ = false;
 };
 
 // Opens (creating when missing on save) a profile; null when the path cannot
-// be used (a directory, say).
+// be used (a directory, say), or when a damaged file there cannot be moved
+// aside.
 std::unique_ptr<Profile> OpenProfile(const String& path);
+
+// A damaged profile found on opening, and the name it was kept under.
+struct ProfileSetAside {
+    String path;
+    String keptAs;
+};
+// The profiles set aside since the last call, so that the program tells the
+// user of each once.
+std::vector<ProfileSetAside> TakeProfilesSetAside();
+// Tells the user, in a message box each, of the profiles set aside since the
+// last call.
+void TellProfilesSetAside(const _WINDOW* owner);
 inline void CloseProfile(std::unique_ptr<Profile>& profile) { profile.reset(); }
 
 // The kit's helper names.
