@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -315,4 +318,38 @@ TEST_F(FilesTest, ADamagedFileIsSetAsideUnderAFreeName) {
     EXPECT_EQ(ReadAll(dir_ + "/Sentrel.INI.damaged"), "first");
     EXPECT_EQ(ReadAll(dir_ + "/Sentrel.INI.damaged-2"), "second");
     EXPECT_TRUE(SetAsideDamagedFile(path).IsNull());  // nothing there
+}
+
+// Saves killed at random points leave temporary files; the next save of the
+// same file takes them all away, and the file is always one whole version.
+TEST_F(FilesTest, SavesKilledAtRandomLeaveNothingAfterTheNextSave) {
+    const String target = Make("QUORVANT.INI", std::string(65536, 'a'));
+    auto save = [&target](char fill) {
+        const String temporary = CreateTemporaryBeside(target);
+        if (temporary.IsNull()) return false;
+        std::ofstream(temporary.Std(), std::ios::binary) << std::string(65536, fill);
+        return ReplaceWithTemporary(temporary, target) == 0;
+    };
+    std::mt19937 random(42);
+    int leftBehind = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char fill = 'b';; fill = fill == 'z' ? 'b' : static_cast<char>(fill + 1)) save(fill);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string bytes = ReadAll(target.Std());
+        ASSERT_EQ(bytes.size(), 65536u);
+        EXPECT_EQ(bytes.find_first_not_of(bytes[0]), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            leftBehind += entry.path().filename().string() != "QUORVANT.INI" ? 1 : 0;
+    }
+    EXPECT_GT(leftBehind, 0);  // the kills did hit between make and rename
+    ASSERT_TRUE(save('!'));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"QUORVANT.INI"});
 }
