@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "kit/textfile.h"
 #include "monitor/connection_session.h"
 
@@ -11,15 +13,23 @@ String ConnectionLogStamp(DateValue moment) {
            ZeroPadSigned(GuiStr(DateMinute(moment)), 2) + ":" + ZeroPadSigned(GuiStr(DateSecond(moment)), 2) + " ";
 }
 
-bool AppendConnectionLogLine(const String& fileName, DateValue moment, const String& text) {
+bool AppendConnectionLogLine(const String& fileName, DateValue moment, const String& text, int* error) {
     struct stat before {};
-    const off_t size = ::stat(fileName.c_str(), &before) == 0 ? before.st_size : 0;
+    const bool existed = ::stat(fileName.c_str(), &before) == 0;
+    const off_t size = existed ? before.st_size : 0;
     TextFile file;
-    if (OpenTextFile(file, fileName, TEXT_APPEND) != 0) return false;
+    if (const int opened = OpenTextFile(file, fileName, TEXT_APPEND); opened != 0) {
+        if (error != nullptr) *error = opened > 0 ? opened : EIO;
+        return false;
+    }
+    errno = 0;
     const bool written = file.WriteTextLine(ConnectionLogStamp(moment) + text) && file.Flush();
+    const int writeError = errno != 0 ? errno : EIO;
     CloseTextFile(file);
+    if (written) return true;
+    if (error != nullptr) *error = writeError;
     // A full disk may have taken part of the line: cut it off, or the next
     // line would be glued to it.
-    if (!written) (void)::truncate(fileName.c_str(), size);
-    return written;
+    if (!existed || S_ISREG(before.st_mode)) (void)::truncate(fileName.c_str(), size);
+    return false;
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <system_error>
 
+#include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/thread.h"
 #include "kit/window.h"
@@ -60,11 +62,33 @@ void EnableSessionLockedControls(long enabled) {
     SetMainControlProperty(kMenuProperties, KIT_PROP_ENABLED, enabled);
 }
 
+// A log that cannot be written is told once per session (both of its lines
+// may fail); the next session tells it again.
+bool logTroubleTold = false;
+
 // The session's log line, when the connection keeps a log.
-void WriteSessionLine(int c, DateValue moment, const String& text) {
+void WriteSessionLine(int c, DateValue moment, const String& text, bool start) {
     if (c == -1 || ConnectionTable.logFile[c] == String("<NONE>")) return;
     const String name = ResolveLogFileName(ConnectionTable.logFile[c]);
-    if (!AppendConnectionLogLine(name, moment, text)) GuiBeep(2);  // the line is lost
+    int error = 0;
+    if (AppendConnectionLogLine(name, moment, text, &error)) return;
+    GuiBeep(2);  // the line is lost
+    if (logTroubleTold) return;
+    logTroubleTold = true;
+    ShowNoticeLater("Sentrel cannot write to the connection log " + name + " (" +
+                    String(std::generic_category().message(error)) + "), so the line for the " +
+                    (start ? "start" : "end") +
+                    " of this connection is missing from it. The time online still counts in the connection's "
+                    "total. Sentrel says no more about the log until the next connection.");
+}
+
+// The log path as the start of a log file's name. A folder typed without
+// its trailing "/" still holds the logs; a text that names no folder is
+// put in front of the name as it stands.
+String LogPathPrefix() {
+    const String& path = MonitorSettings.logPath;
+    if (path.IsEmpty() || path.FindLastOf("/\\") == path.Length() - 1) return path;
+    return DirectoryExists(path) ? path + "/" : path;
 }
 
 // The clock counts hundredths, but a date as a day count cannot hold every
@@ -133,7 +157,8 @@ void SetOnline(short online) {
         SetMainControlProperty(kTimer, KIT_PROP_ENABLED, 1);
         SetMainControlProperty(kOnlineLight, KIT_PROP_PICTURE_INDEX, 1);
         EnableSessionLockedControls(0);
-        WriteSessionLine(c, start, "Connected " + MainControlText(kConnectionList));
+        logTroubleTold = false;
+        WriteSessionLine(c, start, "Connected " + MainControlText(kConnectionList), true);
         if (MonitorSettings.flags[FLAG_MINIMISE_ON_CONNECT] != 0) MonitorMainWindow.Minimise();
         return;
     }
@@ -148,7 +173,7 @@ void SetOnline(short online) {
     SetMainControlProperty(kReceiveLight, KIT_PROP_PICTURE_INDEX, 0);
     SetMainControlProperty(kSendLight, KIT_PROP_PICTURE_INDEX, 0);
     EnableSessionLockedControls(1);
-    WriteSessionLine(c, now, "Disconnected, Online " + MonitorDurationText(ElapsedSeconds));
+    WriteSessionLine(c, now, "Disconnected, Online " + MonitorDurationText(ElapsedSeconds), false);
     if (MonitorSettings.flags[FLAG_MINIMISE_ON_CONNECT] != 0) MonitorMainWindow.Restore();
 }
 
@@ -234,6 +259,6 @@ short DaysSinceReset(DateValue next) {
 
 String ResolveLogFileName(const String& text) {
     if (text.Contains("<NONE>")) return String::Empty();
-    if (text.Find('\\') < 0 && text.Find('/') < 0) return MonitorSettings.logPath + text;
+    if (text.Find('\\') < 0 && text.Find('/') < 0) return LogPathPrefix() + text;
     return text;
 }

@@ -216,6 +216,56 @@ TEST_F(SessionTest, LogFilesOfEveryKind) {
     EXPECT_EQ(ConnectionTable.totalSeconds[3], 1);
 }
 
+// A log that cannot be written (a full disk, a folder that is gone) is told
+// once per session, naming the file and why; each line still beeps.
+struct LogTroubleCase {
+    const char* name;
+    const char* logFile;  // under the test's folder unless it starts with "/"
+    const char* why;
+};
+TEST_F(SessionTest, ALogThatCannotBeWrittenIsToldOncePerSession) {
+    const LogTroubleCase cases[] = {
+        {"full disk", "/dev/full", "No space left on device"},
+        {"folder gone", "gone €/office.log", "No such file or directory"},
+    };
+    for (const LogTroubleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.logFile[0] == '/' && !fs::exists(c.logFile)) continue;
+        hook_.Clear();
+        StartManual();
+        const std::string file = c.logFile[0] == '/' ? std::string(c.logFile) : (dir_ / c.logFile).string();
+        AddConnection("Office", file.c_str());
+        Select(0);
+        for (int session = 1; session <= 2; ++session) {
+            SetOnline(1);
+            clock_.Advance(60);
+            SetOnline(0);
+            kit::test::ProcessEvents();
+            EXPECT_EQ(ErrorBeeps(), 2 * session);
+            const std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+            ASSERT_EQ(boxes.size(), static_cast<std::size_t>(session));
+            EXPECT_NE(boxes.back().text.Find(file), -1) << boxes.back().text.Std();
+            EXPECT_NE(boxes.back().text.Find(c.why), -1) << boxes.back().text.Std();
+            EXPECT_NE(boxes.back().text.Find("start of this connection"), -1) << boxes.back().text.Std();
+            EXPECT_EQ(ConnectionTable.totalSeconds[0], 60 * session);
+        }
+        Stop();
+    }
+    // A session whose first line is written and whose last is not tells it
+    // for the end.
+    hook_.Clear();
+    StartManual();
+    fs::create_directories(dir_ / "logs");
+    AddConnection("Office", (dir_ / "logs" / "office.log").c_str());
+    Select(0);
+    SetOnline(1);
+    fs::remove_all(dir_ / "logs");
+    SetOnline(0);
+    kit::test::ProcessEvents();
+    ASSERT_EQ(hook_.Boxes().size(), 1u);
+    EXPECT_NE(hook_.Boxes()[0].text.Find("end of this connection"), -1);
+}
+
 TEST_F(SessionTest, WithoutAConnectionTheTimeCountsForNoTotal) {
     StartManual();
     AddConnection("Home", "home.log", 50);

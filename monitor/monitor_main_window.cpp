@@ -1,6 +1,8 @@
 #include "monitor/monitor_main_window.h"
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
 
 #include "kit/app.h"
 #include "kit/components.h"
@@ -83,6 +85,23 @@ void OnMonitorControl(int id, int notice) {
     }
 }
 
+std::mutex noticeMutex;
+std::deque<String> waitingNotices;
+
+void ShowWaitingNotices() {
+    for (;;) {
+        String text;
+        {
+            std::lock_guard<std::mutex> lock(noticeMutex);
+            if (waitingNotices.empty()) return;
+            text = waitingNotices.front();
+            waitingNotices.pop_front();
+        }
+        WinMessageBox(&GuiDesktopWindow(), &MonitorMainWindow, text, ProgramName, 0,
+                      MB_OK | MB_WARNING | MB_MOVEABLE);
+    }
+}
+
 void RedrawLaunchButton() {
     _WINDOW launch;
     launch.Set(MonitorMainWindow, kLaunchButton);
@@ -149,7 +168,24 @@ int RunSentrel(int argc, char** argv) {
     return exitCode;
 }
 
+void ShowNoticeLater(const String& text) {
+    {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        waitingNotices.push_back(text);
+    }
+    if (MonitorMainWindow.Handle() != 0) {
+        MonitorMainWindow.PostMsg(kMsgShowNotices);
+    } else {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        waitingNotices.clear();
+    }
+}
+
 void InitMonitorMainWindow() {
+    {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        waitingNotices.clear();  // for a window that is gone
+    }
     AddSwitchEntry();
     SetProfilePath();
     CurrentConnection = -1;
@@ -174,6 +210,7 @@ void InitMonitorMainWindow() {
     UpdateMonitorDisplay();
     ApplyCarrierMode(MonitorSettings.flags[FLAG_CARRIER_DETECTION]);
     PortFromCommandLine();
+    ForgetPortTroubles();
     if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
 }
 
@@ -300,6 +337,9 @@ MRESULT MonitorMainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2
     switch (message) {
         case kMsgSetOnline:
             SetOnline(static_cast<short>(mp1));
+            return 0;
+        case kMsgShowNotices:
+            ShowWaitingNotices();
             return 0;
         case WM_PAINT:
             return GuiPaintBackground(window);

@@ -31,3 +31,10 @@ int RunSentrel(int argc, char** argv);
 // Our own message: SetOnline(mp1) carried out on the main thread for
 // another thread.
 inline constexpr ULONG kMsgSetOnline = 0x1100;
+// Our own message: the notices waiting for ShowNoticeLater are shown.
+inline constexpr ULONG kMsgShowNotices = 0x1101;
+
+// A notice shown in a message box over the main window once the main thread
+// gets to it, so that the caller (a polling thread, a session change) goes
+// on at once. From any thread; nothing when the main window is not loaded.
+void ShowNoticeLater(const String& text);

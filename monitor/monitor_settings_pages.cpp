@@ -1,5 +1,6 @@
 // The Properties notebook (3057), its four pages and the Product
 // Information dialog (3048).
+#include <algorithm>
 #include <iterator>
 
 #include "kit/components.h"
@@ -127,6 +128,10 @@ const PageEntry kPages[] = {
 };
 
 bool pagesLoaded = false;
+// The port as the Port page showed it. A port given on the command line (or
+// stored) may lie outside 1..4: the spin is widened to it, and a field the
+// user did not change leaves the port as it is.
+long shownComPort = 0;
 
 String TextOr(const _WINDOW& page, int id, const String& otherwise) {
     const String text = ControlText(page, id);
@@ -206,10 +211,12 @@ void InitMonitorLogPage() {
 
 void InitMonitorPortPage() {
     SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_LOW, 1);
-    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH, 4);
+    const long port = MonitorSettings.flags[FLAG_COM_PORT];
+    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH, std::max(4L, port));
     const bool on = MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0;
     SetControlProperty(MonitorPortPage, on ? kCarrierEnable : kCarrierDisable, KIT_PROP_CHECKED, 1);
-    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, MonitorSettings.flags[FLAG_COM_PORT]);
+    SetControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE, port);
+    shownComPort = ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
 }
 
 void FindEditorProgram() { FindInto(MonitorLogPage, kEditor, "Find Editor"); }
@@ -242,7 +249,7 @@ int ApplyMonitorProperties() {
         if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StopCarrierThread();
         ApplyCarrierMode(ControlProperty(MonitorPortPage, kCarrierDisable, KIT_PROP_CHECKED) != 0 ? 0 : 1);
         const long port = ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE);
-        if (port > 0) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
+        if (port > 0 && port != shownComPort) MonitorSettings.flags[FLAG_COM_PORT] = static_cast<std::int16_t>(port);
         if (MonitorSettings.flags[FLAG_CARRIER_DETECTION] != 0) StartCarrierThread();
     }
 

@@ -432,6 +432,76 @@ TEST_F(SettingsTest, ClosingTheNotebookAppliesEveryPage) {
     ASSERT_TRUE(WaitUntil([&] { return port_->Devices().back() == "COM3"; }));
 }
 
+// A log folder typed without its trailing "/" holds the logs; a text that
+// names no folder is put in front of the log's name, as it always was.
+struct LogPathCase {
+    const char* typed;    // under the test's folder
+    const char* written;  // where the log is then
+};
+TEST_F(SettingsTest, ALogFolderTypedWithoutItsSlashHoldsTheLogs) {
+    const LogPathCase cases[] = {
+        {"logs jürgen", "logs jürgen/run8h.log"},
+        {"logs jürgen/", "logs jürgen/run8h.log"},
+        {"logs jürgen/run-", "logs jürgen/run-run8h.log"},
+    };
+    fs::create_directories(dir_ / "logs jürgen");
+    for (const LogPathCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StartManual();
+        AddConnection("Office", "run8h.log");
+        Select(0);
+        RunProperties([&] {
+            TurnTo(2);
+            SetControlText(MonitorLogPage, kLogPath, String::Empty());
+            ASSERT_TRUE(kit::test::TypeText(MonitorLogPage, kLogPath, (dir_ / c.typed).string()));
+        });
+        EXPECT_EQ(MonitorSettings.logPath, (dir_ / c.typed).string());
+        SetOnline(1);
+        clock_.Advance(5);
+        SetOnline(0);
+        EXPECT_EQ(ReadBytes(dir_ / c.written),
+                  "19/12/97 09:05:03 Connected Office\r\n19/12/97 09:05:08 Disconnected, Online 000:00:05\r\n");
+        fs::remove(dir_ / c.written);
+        EXPECT_FALSE(fs::exists(dir_ / "logs jürgenrun8h.log"));
+        EXPECT_EQ(ErrorBeeps(), 0);
+        Stop();
+        clock_.Set(1997, 12, 19, 9, 5, 3);
+    }
+}
+
+// The port Sentrel was started with stays watched and is saved when the
+// notebook closes without its field being touched.
+struct StartPortCase {
+    const char* argument;
+    short port;
+    long shown;
+};
+TEST_F(SettingsTest, ThePortStartedWithIsKeptWhenItsFieldIsNotChanged) {
+    const StartPortCase cases[] = {{"COM12", 12, 12}, {"com3", 3, 3}, {"COM", 0, 1}};
+    for (const StartPortCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Start(c.argument);
+        RunProperties([&] {
+            TurnTo(3);
+            EXPECT_EQ(ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE), c.shown);
+        });
+        EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], c.port);
+        if (c.port > 0)
+            ASSERT_TRUE(WaitUntil([&] { return port_->Devices().back() == "COM" + std::to_string(c.port); }));
+        EXPECT_EQ(CloseMonitorMainWindow(), 1);
+        EXPECT_EQ(Short(Stored("Opt1"), 17), c.port);
+        Stop();
+    }
+    // Changed, the field is taken; the spin reaches the port started with.
+    Start("COM12");
+    RunProperties([&] {
+        TurnTo(3);
+        EXPECT_EQ(ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_HIGH), 12);
+        ASSERT_TRUE(kit::test::PressKey(MonitorPortPage, kComPort, kit::test::Key::Down));
+    });
+    EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], 11);
+}
+
 TEST_F(SettingsTest, TestPlaysTheEnteredSoundAtOnceEvenAnEmptyOne) {
     SetSoundLibrary("libno-such-sound-library.so.9");
     Start();

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,13 +53,27 @@ public:
     std::atomic<bool> answers{true};
     std::atomic<bool> carrier{false};
     std::atomic<int> modemPolls{0};
+    // The system's error of an open that fails or a question not answered
+    // (the device missing, or one unplugged, unless a test sets another).
+    std::atomic<int> error{0};
 
-    bool PollModemInput(const String& device, std::uint8_t& status) override {
+    ModemPoll PollModemInput(const String& device, std::uint8_t& status) override {
         Record(device);
         ++modemPolls;
-        if (!opens) return false;
-        if (answers) status = carrier ? static_cast<std::uint8_t>(DCD_ON | 0x10) : 0x10;
-        return true;
+        ModemPoll poll;
+        if (!opens) {
+            poll.error = error != 0 ? error.load() : ENOENT;
+            poll.trouble = OpenTrouble(poll.error);
+            return poll;
+        }
+        poll.opened = true;
+        if (answers) {
+            status = carrier ? static_cast<std::uint8_t>(DCD_ON | 0x10) : 0x10;
+        } else {
+            poll.error = error != 0 ? error.load() : EIO;
+            poll.trouble = QuestionTrouble(poll.error);
+        }
+        return poll;
     }
     bool PollQueueCount(const String& device, bool receive, std::uint32_t& count) override {
         Record(device);
@@ -115,6 +133,27 @@ private:
     std::vector<unsigned> sleeps_;
     std::vector<bool> priorities_;
     std::vector<std::string> devices_;
+};
+
+// A pseudo-terminal standing for a modem's port; its slave end is held open
+// as the communication program holds the port.
+struct PseudoTerminal {
+    int master = -1;
+    int held = -1;
+    std::string slave;
+    PseudoTerminal() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        if (const char* name = ::ptsname(master)) slave = name;
+        held = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal() {
+        if (held >= 0) ::close(held);
+        if (master >= 0) ::close(master);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    bool Ready() const { return held >= 0; }
 };
 
 // A clock the test moves, with local time's distance from UTC in seconds.

@@ -1,10 +1,13 @@
 #include "monitor/port_monitor.h"
 
 #include <limits>
+#include <mutex>
+#include <system_error>
 
 #include "kit/app.h"
 #include "kit/window.h"
 #include "monitor/connection_session.h"
+#include "monitor/monitor_main_window.h"
 #include "monitor/monitor_records.h"
 #include "monitor/serial_port.h"
 #include "monitor/window_objects.h"
@@ -26,6 +29,55 @@ void ZeroTrafficCounters() {
     TrafficCounters.receiveCps = 0.0;
     TrafficCounters.sendBytes = 0;
     TrafficCounters.sendCps = 0.0;
+}
+
+// The trouble last told for a device: a trouble is told once, and again
+// only after another one was told.
+std::mutex troubleMutex;
+String toldDevice;
+PortTrouble toldTrouble = PortTrouble::kNone;
+
+String ErrorText(int error) { return String(std::generic_category().message(error)); }
+
+String PortTroubleText(const String& device, const String& path, const ModemPoll& poll) {
+    const String port = device + " (" + path + ")";
+    const String untilThen = " Until then Sentrel sees no connection on this port, so none is timed or logged.";
+    switch (poll.trouble) {
+        case PortTrouble::kDenied:
+            return "Sentrel cannot watch " + port +
+                   ": you may not open the device. Ask for your user to be added to the group the device "
+                   "belongs to (usually \"dialout\"), then log in again." + untilThen;
+        case PortTrouble::kHeld:
+            return "Sentrel cannot watch " + port +
+                   ": another program, probably your communication program, holds the device for itself." +
+                   " Sentrel sees no connection on this port while it does, so none is timed or logged.";
+        case PortTrouble::kRefused:
+            return "Sentrel cannot watch " + port + ": the device does not tell whether a modem has a carrier (" +
+                   ErrorText(poll.error) + "), so it is not the serial port of a modem. Choose your modem's port " +
+                   "under File > Properties > Port, or name its device with SENTREL_" + device.Upper() + ".";
+        default:
+            return "Sentrel cannot watch " + port + ": the device cannot be opened (" + ErrorText(poll.error) + ")." +
+                   untilThen;
+    }
+}
+
+// Tells the user once why the port cannot be watched; a device that is not
+// there is not worth a word (most machines have no modem on most ports).
+void TellPortTrouble(const String& device, const ModemPoll& poll) {
+    if (poll.trouble == PortTrouble::kNone || poll.trouble == PortTrouble::kAbsent) return;
+    {
+        std::lock_guard<std::mutex> lock(troubleMutex);
+        if (toldTrouble == poll.trouble && toldDevice == device) return;
+        toldDevice = device;
+        toldTrouble = poll.trouble;
+    }
+    ShowNoticeLater(PortTroubleText(device, SerialDevicePath(device), poll));
+}
+
+ModemPoll PollCarrier(SerialPort& port, const String& device, std::uint8_t& status) {
+    const ModemPoll poll = port.PollModemInput(device, status);
+    TellPortTrouble(device, poll);
+    return poll;
 }
 
 void MonitorQueue(bool receive) {
@@ -79,7 +131,7 @@ void WatchCarrier() {
     while (CarrierStop == 0) {
         bool carrier = false;
         while (CarrierStop == 0) {
-            if (port->PollModemInput(device, status) && (status & DCD_ON) != 0) {
+            if (PollCarrier(*port, device, status) && (status & DCD_ON) != 0) {
                 // Cleared before going online, so that the end of the launched
                 // program, which may come while SetOnline runs, is not lost.
                 QueueMonitorStop = 0;
@@ -97,7 +149,7 @@ void WatchCarrier() {
         QueueMonitorThreads[1] = GuiCreateThread(MonitorSendQueue, 0, GuiNullWindow());
 
         while (CarrierStop == 0 && QueueMonitorStop == 0) {
-            if (port->PollModemInput(device, status)) {
+            if (PollCarrier(*port, device, status)) {
                 if ((status & DCD_ON) == 0) {
                     SetOnline(0);
                     break;
@@ -113,6 +165,12 @@ void WatchCarrier() {
         QueueMonitorThreads[0].Wait();
         port->Sleep(CARRIER_REARM_MS);
     }
+}
+
+void ForgetPortTroubles() {
+    std::lock_guard<std::mutex> lock(troubleMutex);
+    toldDevice = String::Empty();
+    toldTrouble = PortTrouble::kNone;
 }
 
 void MonitorReceiveQueue() { MonitorQueue(true); }

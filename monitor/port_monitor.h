@@ -37,3 +37,6 @@ void MonitorSendQueue();
 // calls the thread makes meanwhile).
 void StopCarrierThread();
 void StartCarrierThread();
+// The carrier thread tells why the port cannot be watched once per trouble
+// and device; a new start of the program tells it again.
+void ForgetPortTroubles();

@@ -1,12 +1,82 @@
 // The carrier thread and the queue monitors on a scripted port; the port
-// from the command line.
+// from the command line; a port that cannot be watched, told once.
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
 #include "monitor/monitor_test_support.h"
 
 namespace monitor_test {
 namespace {
 
 using namespace monitor_ids;
-using PortMonitorTest = MonitorTest;
+
+class PortMonitorTest : public MonitorTest {
+protected:
+    std::vector<kit::RecordedBox> Boxes() {
+        kit::test::ProcessEvents();
+        return hook_.Boxes();
+    }
+};
+
+// Clears the calling thread's effective capabilities while it lives, so
+// that root meets the permission bits and TIOCEXCL as a user does.
+class WithoutPrivileges {
+public:
+    WithoutPrivileges() {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &header, saved_) != 0) return;
+        __user_cap_data_struct cleared[2] = {saved_[0], saved_[1]};
+        cleared[0].effective = cleared[1].effective = 0;
+        dropped_ = ::syscall(SYS_capset, &header, cleared) == 0;
+    }
+    ~WithoutPrivileges() {
+        if (!dropped_) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        ::syscall(SYS_capset, &header, saved_);
+    }
+    WithoutPrivileges(const WithoutPrivileges&) = delete;
+    WithoutPrivileges& operator=(const WithoutPrivileges&) = delete;
+    bool Dropped() const { return dropped_; }
+
+private:
+    __user_cap_data_struct saved_[2] = {};
+    bool dropped_ = false;
+};
+
+// The Linux port, opened as a user without privileges; its sleeps last a
+// millisecond.
+class UserPort : public SerialPort {
+public:
+    std::atomic<int> modemPolls{0};
+    ModemPoll PollModemInput(const String& device, std::uint8_t& status) override {
+        WithoutPrivileges user;
+        const ModemPoll poll = linux_->PollModemInput(device, status);
+        ++modemPolls;
+        return poll;
+    }
+    bool PollQueueCount(const String& device, bool receive, std::uint32_t& count) override {
+        WithoutPrivileges user;
+        return linux_->PollQueueCount(device, receive, count);
+    }
+    void Sleep(unsigned) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    void SetPriority(bool) override {}
+
+private:
+    std::unique_ptr<SerialPort> linux_ = MakeLinuxSerialPort();
+};
+
+// How an open of path as a user without privileges ends: 0 or its error.
+int OpenAsUser(const std::string& path) {
+    int error = -1;
+    std::thread([&] {
+        WithoutPrivileges user;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        error = fd >= 0 ? 0 : errno;
+        if (fd >= 0) ::close(fd);
+    }).join();
+    return error;
+}
 
 struct ArgumentCase {
     const char* argument;
@@ -172,6 +242,135 @@ TEST_F(PortMonitorTest, StoppingTheCarrierThreadKeepsTheCounters) {
     EXPECT_TRUE(CarrierThread.HasEnded());
     EXPECT_EQ(TrafficCounters.sendBytes.load(), 14);
     EXPECT_EQ(TrafficCounters.sendCps.load(), 224.0);
+}
+
+// A port the user may not open, one held by another program and one that
+// is not a serial port: each is told once, naming the port and its device,
+// and polled on quietly; a missing device is not worth a word.
+struct TroubleCase {
+    const char* name;
+    int error;      // the open's error, 0 when the question fails
+    const char* says;  // nullptr: nothing
+};
+TEST_F(PortMonitorTest, APortThatCannotBeWatchedIsToldOnce) {
+    const TroubleCase cases[] = {
+        {"not allowed", EACCES, "dialout"},
+        {"held", EBUSY, "holds the device for itself"},
+        {"not a serial port", 0, "does not tell whether a modem has a carrier"},
+        {"missing", ENOENT, nullptr},
+        {"unplugged", ENODEV, nullptr},
+    };
+    for (const TroubleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hook_.Clear();
+        port_->opens = c.error == 0;
+        port_->answers = false;
+        port_->error = c.error != 0 ? c.error : ENOTTY;
+        Start();
+        ASSERT_TRUE(WaitUntil([this] { return port_->modemPolls > 20; }));
+        const std::vector<kit::RecordedBox> boxes = Boxes();
+        if (c.says == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.Find("COM2 (/dev/ttyS1)"), -1) << boxes[0].text.Std();
+            EXPECT_NE(boxes[0].text.Find(c.says), -1) << boxes[0].text.Std();
+            EXPECT_EQ(boxes[0].title, String("Sentrel"));
+        }
+        EXPECT_FALSE(Online());
+        Stop();
+        port_->modemPolls = 0;
+    }
+}
+
+TEST_F(PortMonitorTest, ATroubleIsToldAgainOnlyAfterAnotherOne) {
+    port_->opens = false;
+    port_->error = EBUSY;
+    Start();
+    const auto pollsFurther = [this] {
+        const int polls = port_->modemPolls;
+        return WaitUntil([this, polls] { return port_->modemPolls > polls + 5; });
+    };
+    ASSERT_TRUE(pollsFurther());
+    // The communication program lets go of the port and takes it again.
+    port_->opens = true;
+    ASSERT_TRUE(pollsFurther());
+    port_->opens = false;
+    ASSERT_TRUE(pollsFurther());
+    EXPECT_EQ(Boxes().size(), 1u);
+    // Another trouble is told, and then the first one again.
+    port_->error = EACCES;
+    ASSERT_TRUE(pollsFurther());
+    port_->error = EBUSY;
+    ASSERT_TRUE(pollsFurther());
+    const std::vector<kit::RecordedBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[1].text.Find("dialout"), -1);
+    EXPECT_NE(boxes[2].text.Find("holds"), -1);
+    // Closing the notebook starts the carrier thread again: nothing new.
+    StopCarrierThread();
+    StartCarrierThread();
+    ASSERT_TRUE(pollsFurther());
+    EXPECT_EQ(Boxes().size(), 3u);
+}
+
+// The real port on a pseudo-terminal, opened without privileges (root may
+// open any device and ignores TIOCEXCL).
+class RealPortTroubleTest : public PortMonitorTest {
+protected:
+    void SetUp() override {
+        PortMonitorTest::SetUp();
+        userPort_ = std::make_shared<UserPort>();
+        SetActiveSerialPort(userPort_);
+    }
+    void TearDown() override {
+        PortMonitorTest::TearDown();
+        ::unsetenv("SENTREL_COM2");
+    }
+    // Starts on device and gives what was told once the port has been
+    // polled a while.
+    std::vector<kit::RecordedBox> WatchAWhile(const std::string& device) {
+        ::setenv("SENTREL_COM2", device.c_str(), 1);
+        Start();
+        EXPECT_TRUE(WaitUntil([this] { return userPort_->modemPolls > 20; }));
+        return Boxes();
+    }
+    std::shared_ptr<UserPort> userPort_;
+};
+
+TEST_F(RealPortTroubleTest, ADeviceTheUserMayNotOpenIsToldOnce) {
+    PseudoTerminal modem;
+    ASSERT_TRUE(modem.Ready());
+    ASSERT_EQ(::chmod(modem.slave.c_str(), 0), 0);
+    if (OpenAsUser(modem.slave) != EACCES) GTEST_SKIP() << "privileges cannot be dropped here";
+    const std::vector<kit::RecordedBox> boxes = WatchAWhile(modem.slave);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find("COM2 (" + modem.slave + ")"), -1) << boxes[0].text.Std();
+    EXPECT_NE(boxes[0].text.Find("you may not open the device"), -1) << boxes[0].text.Std();
+    EXPECT_FALSE(Online());
+}
+
+TEST_F(RealPortTroubleTest, ADeviceHeldByAnotherProgramIsToldOnce) {
+    PseudoTerminal modem;
+    ASSERT_TRUE(modem.Ready());
+    // The communication program takes the port for itself.
+    ASSERT_EQ(::ioctl(modem.held, TIOCEXCL), 0);
+    if (OpenAsUser(modem.slave) != EBUSY) GTEST_SKIP() << "privileges cannot be dropped here";
+    const std::vector<kit::RecordedBox> boxes = WatchAWhile(modem.slave);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find("COM2 (" + modem.slave + ")"), -1) << boxes[0].text.Std();
+    EXPECT_NE(boxes[0].text.Find("holds the device for itself"), -1) << boxes[0].text.Std();
+}
+
+TEST_F(RealPortTroubleTest, ADeviceThatIsNotASerialPortIsToldOnce) {
+    const std::vector<kit::RecordedBox> boxes = WatchAWhile("/dev/null");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find("COM2 (/dev/null)"), -1) << boxes[0].text.Std();
+    EXPECT_NE(boxes[0].text.Find("not the serial port of a modem"), -1) << boxes[0].text.Std();
+}
+
+TEST_F(RealPortTroubleTest, AMissingDeviceIsNotWorthAWord) {
+    EXPECT_TRUE(WatchAWhile((dir_ / "jürgen's modem").string()).empty());
 }
 
 TEST_F(PortMonitorTest, TheLinuxPortWithoutADeviceStaysOfflineAndStopsWhenAsked) {

@@ -21,13 +21,24 @@ constexpr unsigned kTimerTickMs = 32;
 
 class LinuxSerialPort final : public SerialPort {
 public:
-    bool PollModemInput(const String& device, std::uint8_t& status) override {
+    ModemPoll PollModemInput(const String& device, std::uint8_t& status) override {
+        ModemPoll poll;
         const int fd = Open(device);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            poll.error = errno;
+            poll.trouble = OpenTrouble(poll.error);
+            return poll;
+        }
+        poll.opened = true;
         int lines = 0;
-        if (::ioctl(fd, TIOCMGET, &lines) == 0) status = (lines & TIOCM_CD) != 0 ? DCD_ON : 0;
+        if (::ioctl(fd, TIOCMGET, &lines) == 0) {
+            status = (lines & TIOCM_CD) != 0 ? DCD_ON : 0;
+        } else {
+            poll.error = errno;
+            poll.trouble = QuestionTrouble(poll.error);
+        }
         ::close(fd);
-        return true;
+        return poll;
     }
 
     bool PollQueueCount(const String& device, bool receive, std::uint32_t& count) override {
@@ -75,7 +86,10 @@ private:
             cachedDevice = device;
             cachedPath = SerialDevicePath(device);
         }
-        if (cachedPath.IsEmpty()) return -1;
+        if (cachedPath.IsEmpty()) {
+            errno = ENOENT;
+            return -1;
+        }
         return ::open(cachedPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
 };
@@ -102,6 +116,32 @@ String SerialDevicePath(const String& device) {
     }
     if (n < 1) return String::Empty();
     return String("/dev/ttyS") + GuiStr(n - 1);
+}
+
+PortTrouble OpenTrouble(int error) {
+    switch (error) {
+        case 0: return PortTrouble::kNone;
+        // No such file, or a device file with no driver or hardware behind it.
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO: return PortTrouble::kAbsent;
+        case EACCES:
+        case EPERM: return PortTrouble::kDenied;
+        case EBUSY: return PortTrouble::kHeld;
+        default: return PortTrouble::kFailed;
+    }
+}
+
+PortTrouble QuestionTrouble(int error) {
+    switch (error) {
+        case 0: return PortTrouble::kNone;
+        // A serial device whose hardware is missing or was unplugged.
+        case EIO:
+        case ENODEV:
+        case ENXIO: return PortTrouble::kAbsent;
+        default: return PortTrouble::kRefused;
+    }
 }
 
 std::shared_ptr<SerialPort> ActiveSerialPort() {
