@@ -44,7 +44,8 @@ const ControlResource kSetupControls[] = {
     {WC_BUTTON, kAdd, "~Add", 6, 6, 42, 14, kButton | WS_GROUP},
     {WC_BUTTON, kDelete, "~Delete", 53, 6, 42, 14, kButton},
     {WC_BUTTON, kChange, "~Change", 100, 6, 42, 14, kButton},
-    {WC_BUTTON, kCancel, "~Cancel", 147, 6, 42, 14, kButton},
+    // Alt+C belongs to Change: two buttons on one letter would answer neither.
+    {WC_BUTTON, kCancel, "Canc~el", 147, 6, 42, 14, kButton},
     {WC_BUTTON, kHelp, "~Help", 194, 6, 42, 14, kButton},
 };
 

@@ -1,5 +1,7 @@
 // The Connection Setup dialog driven through its widgets, opened from the
 // main window's menu as a person opens it.
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -219,6 +221,47 @@ TEST_F(ConnectionSetupTest, CancelAndEscapeChangeNothing) {
     EXPECT_EQ(ListItem(0), "C0");
     EXPECT_EQ(ConnectionTable.totalSeconds[0], 0);
     EXPECT_EQ(ListCount(), 1);
+}
+
+// The letters of the dialog's mnemonics, one per control that has one.
+std::vector<char> MnemonicLetters() {
+    std::vector<char> letters;
+    QWidget* dialog = kit::test::WidgetOf(ConnectionSetupDialog);
+    std::vector<QString> texts;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) texts.push_back(button->text());
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&'))
+            letters.push_back(static_cast<char>(text[at + 1].toLower().toLatin1()));
+    }
+    return letters;
+}
+
+TEST_F(ConnectionSetupTest, EveryMnemonicIsOneControlsAltCChangesAltECancels) {
+    Start();
+    AddConnections(1);
+    Select(0);
+    EXPECT_TRUE(RunSetup([&] {
+        std::vector<char> letters = MnemonicLetters();
+        EXPECT_GE(letters.size(), 14u);
+        std::sort(letters.begin(), letters.end());
+        EXPECT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end())
+            << std::string(letters.begin(), letters.end());
+        ASSERT_TRUE(kit::test::PressKey(ConnectionSetupDialog, kName, kit::test::Key::End));
+        Type(kName, " büro");
+        ASSERT_TRUE(kit::test::PressChar(ConnectionSetupDialog, 0, 'c', kit::test::kAlt));
+        // A mnemonic presses its button as a click does, which shows first.
+        EXPECT_TRUE(WaitUntil([] { return !Showing(ConnectionSetupDialog); }));
+    }));
+    EXPECT_EQ(ListItem(0), "C0 büro");
+    EXPECT_TRUE(RunSetup([&] {
+        Type(kName, "changed");
+        ASSERT_TRUE(kit::test::PressChar(ConnectionSetupDialog, 0, 'e', kit::test::kAlt));
+        EXPECT_TRUE(WaitUntil([] { return !Showing(ConnectionSetupDialog); }));
+    }));
+    EXPECT_EQ(ListItem(0), "C0 büro");
+    EXPECT_EQ(ErrorBeeps(), 0);
 }
 
 struct DeleteCase {

@@ -1,6 +1,12 @@
 // The main window as main loads it: first start, carrier mode, the alarm,
 // closing, the launched program's end and the Launch button's picture.
+#include <QApplication>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextList>
 
 #include "monitor/monitor_test_support.h"
 
@@ -245,6 +251,80 @@ TEST_F(MainWindowTest, HelpIsChosenFromTheMenu) {
     EXPECT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuHelpContents));
     EXPECT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuUsingHelp));
     EXPECT_EQ(hook_.HelpShown(), (std::vector<String>{"index", "contents", "using"}));
+}
+
+QTextBrowser* HelpText() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("kitHelpWindow") && top->isVisible())
+            return top->findChild<QTextBrowser*>(QStringLiteral("kitHelpText"));
+    return nullptr;
+}
+
+// An entry of the help index: its text, where it links to, and a position
+// inside it.
+struct IndexEntry {
+    QString text;
+    QString link;
+    int position;
+};
+std::vector<IndexEntry> IndexEntries(QTextBrowser* browser) {
+    std::vector<IndexEntry> entries;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() == nullptr) continue;
+        IndexEntry entry{block.text(), QString(), -1};
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty()) continue;
+            // Every piece of the entry is a link, and all to one place.
+            const QString link = fragment.charFormat().isAnchor() ? fragment.charFormat().anchorHref() : QString();
+            if (entry.position < 0) {
+                entry.link = link;
+                entry.position = fragment.position() + fragment.length() / 2;
+            } else if (link != entry.link) {
+                entry.link = QStringLiteral("(mixed)");
+            }
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Each entry of the index is a link to a panel that exists and speaks of
+// the entry's subject; no panel number shows anywhere.
+TEST_F(MainWindowTest, TheHelpIndexLinksEachSubjectToItsPanel) {
+    StartManual();
+    CreateMonitorHelpInstance();
+    ASSERT_NE(GuiAppInfo().helpInstance, nullptr);
+    ASSERT_TRUE(kit::test::ChooseMenuItem(MonitorMainWindow, kMenuHelpIndex));
+    QTextBrowser* browser = HelpText();
+    ASSERT_NE(browser, nullptr);
+    const QRegularExpression panelNumber(QStringLiteral("\\b50[0-9][0-9]\\b|panel"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(browser->toPlainText().contains(panelNumber)) << browser->toPlainText().toStdString();
+    const std::vector<IndexEntry> entries = IndexEntries(browser);
+    ASSERT_GE(entries.size(), 15u);
+    for (const IndexEntry& entry : entries) {
+        SCOPED_TRACE(entry.text.toStdString());
+        ASSERT_TRUE(entry.link.startsWith(QLatin1String("panel:"))) << entry.link.toStdString();
+        GuiShowHelpIndex();  // back to the index
+        browser = HelpText();
+        ASSERT_NE(browser, nullptr);
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(entry.position);
+        browser->ensureCursorVisible();
+        browser->setTextCursor(cursor);
+        browser->ensureCursorVisible();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
+        kit::test::ProcessEvents();
+        EXPECT_EQ(kit::ShownHelpPanel(), String(entry.link.mid(6).toStdString()));
+        const QString shown = browser->toPlainText();
+        EXPECT_FALSE(shown.contains(QLatin1String("No help is available")));
+        EXPECT_FALSE(shown.contains(panelNumber)) << shown.toStdString();
+        // The panel speaks of the subject: its first word or that of the
+        // subject's last part appears in it.
+        const QString subject = entry.text.section(QRegularExpression(QStringLiteral("\\W+")), 0, 0);
+        EXPECT_TRUE(shown.contains(subject, Qt::CaseInsensitive)) << subject.toStdString();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ public:
         holder_ = new QWidget(c.parent);
         holder_->setFocusPolicy(Qt::NoFocus);
         timer_ = new QTimer(holder_);
+        // A coarse timer may fire 5 % early: a display of whole seconds
+        // counted from the start would then show a second too few.
+        timer_->setTimerType(Qt::PreciseTimer);
         int interval = kDefaultInterval;
         if (c.resource->data != nullptr && *c.resource->data != '\0') {
             long given = GuiVal(String(c.resource->data));

@@ -3,6 +3,9 @@
 // dialog serves as the clock, so no test reads the time.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <QWidget>
+
 #include "kit/components.h"
 #include "test_resources.h"
 #include "window_internal.h"
@@ -78,6 +81,17 @@ TEST_F(TimerTest, IntervalsAndStateComeFromTheResource) {
         t->SetProperty(KIT_PROP_VISIBLE, 1);  // never shown
         EXPECT_EQ(t->GetProperty(KIT_PROP_VISIBLE), 0);
         EXPECT_FALSE(kit::test::WidgetOf(*t)->isVisible());
+    }
+}
+
+// Ticks never come before their time, whatever the interval.
+TEST_F(TimerTest, EveryTimerIsAPreciseOne) {
+    for (_WINDOW* t : {&clock, &hint, &plain}) {
+        t->SetProperty(KIT_PROP_TIMER_INTERVAL, 2000L);
+        t->SetProperty(KIT_PROP_ENABLED, 1);
+        const QList<QTimer*> timers = kit::test::WidgetOf(*t)->findChildren<QTimer*>();
+        ASSERT_EQ(timers.size(), 1);
+        EXPECT_EQ(timers[0]->timerType(), Qt::PreciseTimer);
     }
 }
 
