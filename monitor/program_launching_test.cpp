@@ -209,6 +209,35 @@ TEST_F(LaunchTest, WithoutTerminalSetXtermComesBeforeTheDesktopsChoice) {
     EXPECT_EQ(ScriptOutput(), (dir_ / "bin").string() + "\n-e\n" + program.string() + "\n");
 }
 
+TEST_F(LaunchTest, AMousePickInTheConnectionListStartsNothingAndEnterLaunches) {
+    RecordStarts();
+    StartManual();
+    AddConnection("Office", "<NONE>");
+    AddConnection("Nürnberg Online", "<NONE>");
+    ConnectionTable.program[0] = "/comm/term /d COM2";
+    ConnectionTable.program[1] = "/comm/dialer";
+    ASSERT_TRUE(kit::test::PickListItem(MonitorMainWindow, monitor_ids::kConnectionList, 1))
+        << kit::test::DriverError().Std();
+    kit::test::ProcessEvents();
+    EXPECT_EQ(CurrentConnection.load(), 1);
+    EXPECT_TRUE(starts_.empty());  // a pick only chooses
+    EXPECT_EQ(LaunchedProgram, 0u);
+    EXPECT_TRUE(LaunchEnabled());
+    // Enter on the closed list takes the chosen connection.
+    ASSERT_TRUE(kit::test::PressKey(MonitorMainWindow, monitor_ids::kConnectionList, kit::test::Key::Enter));
+    kit::test::ProcessEvents();
+    ASSERT_EQ(starts_.size(), 1u);
+    EXPECT_EQ(starts_[0].executable, "/comm/dialer");
+    EXPECT_EQ(LaunchedProgram, 100u);
+    // The program's end lets the window close again.
+    MonitorMainWindow.SendMsg(WM_APPTERMINATENOTIFY, 100, 0);
+    // Enter in the opened list takes the item too.
+    ASSERT_TRUE(kit::test::SelectListItem(MonitorMainWindow, monitor_ids::kConnectionList, 0));
+    kit::test::ProcessEvents();
+    ASSERT_EQ(starts_.size(), 2u);
+    EXPECT_EQ(starts_[1].executable, "/comm/term");
+}
+
 TEST_F(LaunchTest, MissingProgramsAreNotStarted) {
     Start();
     for (const char* program : {"<NONE>", "/no/such/program -x", "", "no-such-program-anywhere"}) {

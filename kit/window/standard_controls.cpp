@@ -477,8 +477,18 @@ public:
         QObject::connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), combo_, [this](int) {
             Notify(LN_SELECT, Handle());
         });
+        // A pick from the opened list is a selection; only Enter there (or
+        // a double click in it) is the Enter notice, as on the closed box.
+        pickWatch_ = std::make_unique<PickWatch>(this);
+        combo_->view()->installEventFilter(pickWatch_.get());
+        combo_->view()->viewport()->installEventFilter(pickWatch_.get());
         QObject::connect(combo_, qOverload<int>(&QComboBox::activated), combo_, [this](int) {
-            if (!combo_->Stepping()) Notify(LN_ENTER, Handle());
+            const bool byEnter = pickedByEnter_;
+            pickedByEnter_ = false;
+            if (byEnter && !combo_->Stepping()) Notify(LN_ENTER, Handle());
+        });
+        QObject::connect(combo_->view(), &QAbstractItemView::doubleClicked, combo_, [this](const QModelIndex& index) {
+            if (index.isValid()) Notify(LN_ENTER, Handle());
         });
         if (dropDownList) {
             // A click on the read-only text opens the list.
@@ -564,6 +574,23 @@ public:
     }
 
 private:
+    // Tells a pick by Enter in the opened list from one by the mouse.
+    class PickWatch : public QObject {
+    public:
+        explicit PickWatch(ComboBoxControl* owner) : owner_(owner) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                owner_->pickedByEnter_ = key == Qt::Key_Return || key == Qt::Key_Enter;
+            } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+                owner_->pickedByEnter_ = false;
+            }
+            return false;
+        }
+
+    private:
+        ComboBoxControl* owner_;
+    };
     class ClickFilter : public QObject {
     public:
         explicit ClickFilter(QComboBox* combo) : combo_(combo) {}
@@ -580,6 +607,8 @@ private:
     };
     ComboWidget* combo_;
     std::unique_ptr<ClickFilter> clickFilter_;
+    std::unique_ptr<PickWatch> pickWatch_;
+    bool pickedByEnter_ = false;
 };
 
 // Stand-ins until the components are registered: a plain panel for the

@@ -425,6 +425,33 @@ bool SelectListItem(const _WINDOW& window, int id, int index, unsigned modifiers
     });
 }
 
+bool PickListItem(const _WINDOW& window, int id, int index) {
+    return OnGui([&] {
+        QWidget* widget = Reachable(window, id);
+        if (widget == nullptr) return false;
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        if (combo == nullptr) return Fail(Describe(window, id) + " is no drop-down");
+        if (index < 0 || index >= combo->count()) return Fail(Describe(window, id) + " has no item " + GuiStr(index));
+        ClosePopups();
+        QWidget* opener = combo->lineEdit() != nullptr ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+        QTest::mouseClick(opener, Qt::LeftButton, Qt::NoModifier, opener->rect().center());
+        if (!combo->view()->isVisible()) combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        if (!view->isVisible()) return Fail("the list of " + Describe(window, id) + " did not open");
+        const QModelIndex item = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+        view->scrollTo(item);
+        const QPoint point = view->visualRect(item).center();
+        if (!view->viewport()->rect().contains(point)) return Fail("item " + GuiStr(index) + " cannot be reached");
+        // The pointer moves onto the item, then clicks it.
+        QMouseEvent move(QEvent::MouseMove, point, view->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        if (view->isVisible()) return Fail("the list of " + Describe(window, id) + " stayed open after the click");
+        return true;
+    });
+}
+
 bool DoubleClickListItem(const _WINDOW& window, int id, int index) {
     return OnGui([&] {
         QWidget* widget = Reachable(window, id);

@@ -160,6 +160,28 @@ TEST_F(DriverDialog, ListsByClickArrowsAndDoubleClick) {
     EXPECT_EQ(combo.GetString(KIT_PROP_TEXT), String("Low"));
 }
 
+TEST_F(DriverDialog, ADropDownSendsEnterOnlyForEnterNotForAMousePick) {
+    _WINDOW combo;
+    combo.Set(dialog, 109);
+    for (const char* text : {"Low", "Medium", "Hoch €"}) combo.InsertItem(text);
+    ASSERT_TRUE(drv::PickListItem(dialog, 109, 2)) << drv::DriverError().c_str();
+    EXPECT_EQ(combo.GetProperty(KIT_PROP_SELECTED), 2);
+    EXPECT_EQ(combo.GetString(KIT_PROP_TEXT), String("Hoch €"));
+    EXPECT_EQ(Notices(109, LN_SELECT).size(), 1u);
+    EXPECT_TRUE(Notices(109, LN_ENTER).empty());
+    // A pick of the item already chosen is no Enter either.
+    ASSERT_TRUE(drv::PickListItem(dialog, 109, 2));
+    EXPECT_TRUE(Notices(109, LN_ENTER).empty());
+    // Enter in the opened list, and on the closed one.
+    ASSERT_TRUE(drv::SelectListItem(dialog, 109, 1));
+    EXPECT_EQ(Notices(109, LN_ENTER).size(), 1u);
+    ASSERT_TRUE(drv::PressKey(dialog, 109, drv::Key::Enter));
+    EXPECT_EQ(Notices(109, LN_ENTER).size(), 2u);
+    ASSERT_TRUE(drv::PickListItem(dialog, 109, 0));
+    EXPECT_EQ(Notices(109, LN_ENTER).size(), 2u);
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(DriverDialog, AWorkerDrivesWhileTheGuiThreadWaits) {
     bool typed = false, clicked = false;
     Thread worker = GuiCreateThread(

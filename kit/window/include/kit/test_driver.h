@@ -68,6 +68,9 @@ bool PressChar(const _WINDOW& window, int id, char character, unsigned modifiers
 // kCtrl or kShift for extended selection. Drop-down: opens the list with a
 // click, moves its cursor to the item and takes it with Enter.
 bool SelectListItem(const _WINDOW& window, int id, int index, unsigned modifiers = 0);
+// Drop-down: opens the list with a click, moves the pointer onto the item
+// and clicks it (the mouse's pick, no Enter).
+bool PickListItem(const _WINDOW& window, int id, int index);
 // List box: a double click on the item's row.
 bool DoubleClickListItem(const _WINDOW& window, int id, int index);
 
