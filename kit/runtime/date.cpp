@@ -96,13 +96,21 @@ String SeparatorFromFormat(const char* format) {
     return separator.empty() ? String("/") : String(separator);
 }
 
-String ReadLocaleSeparator() {
-    // The environment's LC_TIME, without touching the process locale.
+std::optional<int> orderOverride;
+std::optional<int> localeOrder;
+
+// The environment's LC_TIME date format, without touching the process locale.
+template <typename Read>
+auto WithLocaleDateFormat(Read read) {
     locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return String("/");
-    String separator = SeparatorFromFormat(nl_langinfo_l(D_FMT, locale));
+    if (locale == static_cast<locale_t>(nullptr)) return read(nullptr);
+    auto result = read(nl_langinfo_l(D_FMT, locale));
     freelocale(locale);
-    return separator;
+    return result;
+}
+
+String ReadLocaleSeparator() {
+    return WithLocaleDateFormat([](const char* format) { return SeparatorFromFormat(format); });
 }
 
 String TwoDigits(int n) {
@@ -211,6 +219,58 @@ void SetNationalDateSeparator(const String& separator) {
         separatorOverride.reset();
     else
         separatorOverride = separator.Left(2);
+}
+
+int DateOrderOfFormat(const char* format) {
+    if (format == nullptr) return DATE_ORDER_MDY;
+    int day = -1, month = -1, year = -1;
+    int position = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        while (*p == 'E' || *p == 'O' || *p == '-' || *p == '_' || *p == '0' || *p == '^' || *p == '#') ++p;
+        switch (*p) {
+            case 'd': case 'e': if (day < 0) day = position; break;
+            case 'm': case 'b': case 'B': case 'h': if (month < 0) month = position; break;
+            case 'y': case 'Y': case 'C': case 'G': case 'g': if (year < 0) year = position; break;
+            case 'D': return DATE_ORDER_MDY;  // %m/%d/%y
+            case 'F': return DATE_ORDER_YMD;  // %Y-%m-%d
+            case '\0': --p; break;
+            default: break;
+        }
+        ++position;
+    }
+    if (year >= 0 && (day < 0 || year < day) && (month < 0 || year < month)) return DATE_ORDER_YMD;
+    if (day >= 0 && month >= 0 && day < month) return DATE_ORDER_DMY;
+    return DATE_ORDER_MDY;
+}
+
+int NationalDateOrder() {
+    std::lock_guard lock(separatorMutex);
+    if (orderOverride) return *orderOverride;
+    if (!localeOrder) localeOrder = WithLocaleDateFormat([](const char* format) { return DateOrderOfFormat(format); });
+    return *localeOrder;
+}
+
+void SetNationalDateOrder(int order) {
+    std::lock_guard lock(separatorMutex);
+    if (order < DATE_ORDER_MDY || order > DATE_ORDER_YMD)
+        orderOverride.reset();
+    else
+        orderOverride = order;
+}
+
+String NationalDateText(int day, int month, int year) {
+    const String separator = NationalDateSeparator();
+    const String d = TwoDigits(day);
+    const String m = TwoDigits(month);
+    String y = GuiStr(static_cast<long>(std::abs(year)));
+    if (y.Length() < 4) y = String::Repeat('0', 4 - y.Length()) + y;
+    switch (NationalDateOrder()) {
+        case DATE_ORDER_DMY: return d + separator + m + separator + y;
+        case DATE_ORDER_YMD: return y + separator + m + separator + d;
+        default: return m + separator + d + separator + y;
+    }
 }
 
 String GuiDate(DateValue date) {

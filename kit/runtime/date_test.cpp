@@ -131,6 +131,44 @@ TEST(Date, ShortDateUsesTheNationalSeparator) {
     EXPECT_EQ(GuiDate(0.0), "31/12/00");
 }
 
+TEST(Date, NationalOrderComesFromTheLocaleDateFormat) {
+    const struct {
+        const char* format;
+        int order;
+    } cases[] = {
+        {"%m/%d/%y", DATE_ORDER_MDY},  // C, en_US
+        {"%d.%m.%Y", DATE_ORDER_DMY},  // de_DE
+        {"%d/%m/%y", DATE_ORDER_DMY},  // en_GB
+        {"%Y-%m-%d", DATE_ORDER_YMD},  // sv_SE
+        {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", DATE_ORDER_YMD},  // ja_JP
+        {"%e. %B %Y", DATE_ORDER_DMY},
+        {"%D", DATE_ORDER_MDY},
+        {"%F", DATE_ORDER_YMD},
+        {"%Ey", DATE_ORDER_YMD},
+        {"", DATE_ORDER_MDY},
+        {"%", DATE_ORDER_MDY},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DateOrderOfFormat(c.format), c.order) << c.format;
+    EXPECT_EQ(DateOrderOfFormat(nullptr), DATE_ORDER_MDY);
+    SetNationalDateOrder(-1);
+    EXPECT_EQ(NationalDateOrder(), DATE_ORDER_MDY);  // the C locale's %m/%d/%y
+}
+
+TEST(Date, NationalDateTextFollowsTheOrderWithTheSeparator) {
+    SetNationalDateSeparator(String());
+    SetNationalDateOrder(-1);
+    EXPECT_EQ(NationalDateText(6, 12, 1996), "12/06/1996");
+    SetNationalDateOrder(DATE_ORDER_DMY);
+    SetNationalDateSeparator(".");
+    EXPECT_EQ(NationalDateText(6, 12, 1996), "06.12.1996");
+    SetNationalDateOrder(DATE_ORDER_YMD);
+    SetNationalDateSeparator("-");
+    EXPECT_EQ(NationalDateText(6, 12, 1996), "1996-12-06");
+    EXPECT_EQ(NationalDateText(1, 2, 33), "0033-02-01");
+    SetNationalDateOrder(-1);
+    SetNationalDateSeparator(String());
+}
+
 TEST(Date, LongDate) {
     EXPECT_EQ(GuiLongDate(MakeDateValue(1990, 1, 31)), "Wednesday January the 31st, 1990");
     EXPECT_EQ(GuiLongDate(MakeDateValue(2001, 3, 12)), "Monday March the 12th, 2001");

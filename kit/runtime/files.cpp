@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include "posix_io.h"
 
 namespace {
@@ -27,6 +29,21 @@ std::string Native(const String& path) {
 }
 
 char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A name's sort key without regard to case: ASCII letters and the UTF-8
+// capitals of Latin-1 (U+00C0 to U+00DE but the sign U+00D7) folded.
+std::string CaselessKey(std::string_view name) {
+    std::string key(name);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = Fold(key[i]);
+        if (static_cast<unsigned char>(key[i]) == 0xC3 && i + 1 < key.size()) {
+            const auto next = static_cast<unsigned char>(key[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) key[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
+    }
+    return key;
+}
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
@@ -387,6 +404,14 @@ std::vector<String> FindFiles(const String& directory, const String& mask) {
         if (::stat((folder + entry->d_name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
         names.push_back(name);
     }
+    // Sorted as the original file system returned them; names that differ
+    // only in case keep one fixed order.
+    std::vector<std::pair<std::string, String>> keyed;
+    keyed.reserve(names.size());
+    for (String& name : names) keyed.emplace_back(CaselessKey(name.View()), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& entry : keyed) names.push_back(std::move(entry.second));
     return names;
 }
 

@@ -267,6 +267,16 @@ TEST_F(FilesTest, FindFilesListsFilesOnly) {
     EXPECT_TRUE(FindFiles(String(dir_ + "/missing"), "*").empty());
 }
 
+TEST_F(FilesTest, FindFilesSortsWithoutRegardToCase) {
+    // Made in an order of their own, as a directory's raw order would be.
+    for (const char* name : {"zeta.CFG", "\xc3\xa4rger.cfg", "beta.CFG", "home.cfg", "Alpha.cfg", "Home.cfg",
+                             "\xc3\x84pfel.CFG", "apfel.cfg", "j\xfcrgen.cfg"})
+        Make(name);
+    EXPECT_EQ(FindFiles(String(dir_), "*.CFG"),
+              (std::vector<String>{"Alpha.cfg", "apfel.cfg", "beta.CFG", "Home.cfg", "home.cfg", "j\xfcrgen.cfg",
+                                   "zeta.CFG", "\xc3\x84pfel.CFG", "\xc3\xa4rger.cfg"}));
+}
+
 TEST_F(FilesTest, ResolveNameIgnoringCase) {
     Make("quorvant.ins");
     EXPECT_EQ(ResolveNameIgnoringCase(String(dir_), "QUORVANT.INS"), "quorvant.ins");

@@ -239,13 +239,8 @@ private:
             if (f->flData & CFA_BITMAPORICON) {
                 item->setIcon(col, QIcon(PixmapOf(field->image, 16)));
             } else if (f->flData & CFA_DATE) {
-                const QString sep = ToQt(NationalDateSeparator());
-                item->setText(col, QStringLiteral("%1%2%3%4%5")
-                                       .arg(field->date.day, 2, 10, QLatin1Char('0'))
-                                       .arg(sep)
-                                       .arg(field->date.month, 2, 10, QLatin1Char('0'))
-                                       .arg(sep)
-                                       .arg(field->date.year, 4, 10, QLatin1Char('0')));
+                // In the country's order, as PM's container showed dates.
+                item->setText(col, ToQt(NationalDateText(field->date.day, field->date.month, field->date.year)));
             } else if (f->flData & CFA_ULONG) {
                 item->setText(col, QString::number(field->number));
                 item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);

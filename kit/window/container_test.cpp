@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/components.h"
+#include "kit/date.h"
 #include "test_resources.h"
 #include "window_internal.h"
 
@@ -115,6 +116,28 @@ TEST_F(ContainerTest, ThousandRecordsInFiveColumns) {
     CnrFreeAllRecords(cnr);
     EXPECT_EQ(CnrRecordCount(cnr), 0);
     EXPECT_EQ(cnr.GetProperty(KIT_PROP_CNR_INUSE), 0);
+}
+
+TEST_F(ContainerTest, DatesFollowTheNationalOrderAndSeparator) {
+    const std::vector<PRECORDCORE> records = Fill(1);
+    const struct {
+        int order;
+        const char* separator;
+        const char* shown;
+    } cases[] = {
+        {-1, nullptr, "12/06/1996"},  // the C locale: month, day, year and "/"
+        {DATE_ORDER_DMY, ".", "06.12.1996"},
+        {DATE_ORDER_YMD, "-", "1996-12-06"},
+    };
+    for (const auto& c : cases) {
+        SetNationalDateOrder(c.order);
+        SetNationalDateSeparator(c.separator);
+        CnrSetFieldDate(cnr, records[0], columns[3], CDATE{6, 12, 1996});
+        CnrRefreshRecord(cnr, records[0]);
+        EXPECT_EQ(Tree()->topLevelItem(0)->text(3), QString::fromUtf8(c.shown));
+    }
+    SetNationalDateOrder(-1);
+    SetNationalDateSeparator(String());
 }
 
 TEST_F(ContainerTest, InUseEmphasisMovesBetweenRecords) {

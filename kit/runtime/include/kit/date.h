@@ -49,6 +49,17 @@ const char* OrdinalSuffix(int day);    // st, nd, rd, th (11..19 th)
 String NationalDateSeparator();
 void SetNationalDateSeparator(const String& separator);  // null restores the locale's
 
+// The national order of day, month and year, as a country setting numbers
+// them; from LC_TIME's date format, month first when it has none. Tests and
+// callers may override it.
+enum DateOrder : int { DATE_ORDER_MDY = 0, DATE_ORDER_DMY = 1, DATE_ORDER_YMD = 2 };
+int DateOrderOfFormat(const char* format);  // of a strftime date format ("%d.%m.%Y")
+int NationalDateOrder();
+void SetNationalDateOrder(int order);  // -1 restores the locale's
+// Day and month in two digits and the year in four, in the national order
+// with the national separator ("31/01/1990" for DMY and "/").
+String NationalDateText(int day, int month, int year);
+
 // dd<sep>mm<sep>yy with the national separator.
 String GuiDate(DateValue date);
 // "Wednesday January the 31st, 1990": weekday, a blank, month name, " the ",

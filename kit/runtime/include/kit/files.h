@@ -48,7 +48,7 @@ String PathBaseName(const String& path);   // that, cut at its last "."
 String PathExtension(const String& path);  // from the last "." of the file name, or empty
 
 // Files (not directories) of a directory whose names match a mask with "*"
-// and "?", without regard to case, in the order the directory gives them.
+// and "?", without regard to case, sorted without regard to case.
 std::vector<String> FindFiles(const String& directory, const String& mask);
 bool MaskMatches(const String& name, const String& mask);  // case-insensitive
 
