@@ -88,6 +88,7 @@ int RunQuorvant(int argc, char** argv) {
     GuiSaveCmdLine(argc, argv);
     _APPINFO& app = GuiAppInfo();
     app.helpFileName = "QUORVANT.HLP";
+    app.programName = "quorvant";
     GuiInitWindows(&app);
     short exitCode = 0;
     {

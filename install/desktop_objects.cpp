@@ -96,8 +96,9 @@ bool NeedsQuotes(std::string_view argument) {
     return argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string_view::npos;
 }
 
-// Writes a new file whole or not at all; an existing file is left alone.
-bool WriteNewFile(const String& path, const String& text, mode_t mode) {
+// Writes a file whole or not at all: a new one, leaving an existing file
+// alone, or over the existing one when replace is set.
+bool WriteWholeFile(const String& path, const String& text, mode_t mode, bool replace) {
     const std::string target = path.Std();
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
@@ -116,14 +117,57 @@ bool WriteNewFile(const String& path, const String& text, mode_t mode) {
     }
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok) {
+    if (ok && replace) {
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    } else if (ok) {
         // link fails when the name exists, so nothing is replaced.
         ok = ::link(temp.c_str(), target.c_str()) == 0;
         if (!ok && errno != EEXIST)
             ok = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
     }
     ::unlink(temp.c_str());
+    if (ok) {
+        // The new name lasts only once the folder is on disk too.
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
     return ok;
+}
+
+// Launchers are a few lines; a far larger file is not one of ours.
+constexpr std::streamsize kMaxLauncherBytes = 64 * 1024;
+
+bool ReadSmallFile(const String& path, std::string& text) {
+    std::ifstream file(path.Std(), std::ios::binary);
+    if (!file) return false;
+    text.assign(static_cast<std::size_t>(kMaxLauncherBytes) + 1, '\0');
+    file.read(text.data(), kMaxLauncherBytes + 1);
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text.size() <= static_cast<std::size_t>(kMaxLauncherBytes);
+}
+
+std::string_view LastComponent(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The icon a desktop shows for a program: its own icon file beside it, as
+// the file icon of an executable is found.
+String ProgramIconFile(const String& program) {
+    const std::string_view text = program.View();
+    const std::size_t slash = text.rfind('/');
+    const std::size_t dot = text.rfind('.');
+    const std::string_view stem = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)
+                                      ? text.substr(0, dot)
+                                      : text;
+    for (const char* extension : {".png", ".PNG"}) {
+        const String candidate = String(stem) + extension;
+        if (FileExists(candidate)) return candidate;
+    }
+    return String();
 }
 
 class XdgObjects : public ObjectService {
@@ -171,11 +215,23 @@ private:
             program = FullPath(keys.exeName);
             if (!keys.parameters.IsEmpty()) parameters = keys.parameters;
         }
-        // A program starts in its own directory, where it keeps its files.
-        const String directory = keys.exeName == kEditorProgram ? String() : PathDirectory(program);
-        const String text = LauncherText(title, program, parameters, directory);
+        const bool editor = keys.exeName == kEditorProgram;
+        // A program starts in its own directory, where it keeps its files,
+        // and shows its own icon; its windows' class is its file name.
+        const String directory = editor ? String() : PathDirectory(program);
+        const String icon = editor ? String() : ProgramIconFile(program);
+        const String windowClass = editor ? String() : String(LastComponent(program.View()));
+        const String text = LauncherText(title, program, parameters, directory, icon, windowClass);
         if (text.IsNull()) return 0;
-        return WriteNewFile(folder + "/" + LauncherFileName(title), text, 0755) ? NextHandle() : 0;
+        const String path = folder + "/" + LauncherFileName(title);
+        // A launcher of another installation would start that one: it is
+        // replaced. Any other existing file (the user's, or ours edited by
+        // the user) stays.
+        bool replace = false;
+        std::string existing;
+        if (FileExists(path) && ReadSmallFile(path, existing))
+            replace = NamesAnotherInstallation(String(std::move(existing)), editor ? parameters : program);
+        return WriteWholeFile(path, text, 0755, replace) ? NextHandle() : 0;
     }
 
     HOBJECT NextHandle() { return ++handles_; }
@@ -304,9 +360,91 @@ String ExecValue(const std::vector<String>& arguments) {
     return String(std::move(line));
 }
 
+std::vector<String> ExecArguments(const String& value) {
+    // The string escapes first, then the quoting of the arguments.
+    std::string line;
+    const std::string_view text = value.View();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            line += text[i];
+            continue;
+        }
+        switch (text[++i]) {
+            case 's': line += ' '; break;
+            case 'n': line += '\n'; break;
+            case 't': line += '\t'; break;
+            case 'r': line += '\r'; break;
+            default: line += text[i]; break;
+        }
+    }
+    std::vector<String> arguments;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string argument;
+        bool fieldCode = false;
+        while (i < line.size() && line[i] != ' ') {
+            if (line[i] == '"') {
+                for (++i; i < line.size() && line[i] != '"'; ++i) {
+                    if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                    if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') ++i;
+                    argument += line[i];
+                }
+                if (i < line.size()) ++i;  // the closing quote
+            } else if (line[i] == '%' && i + 1 < line.size()) {
+                if (line[i + 1] == '%') argument += '%';
+                else fieldCode = true;
+                i += 2;
+            } else {
+                argument += line[i++];
+            }
+        }
+        // A field code stands for what the desktop passes: none here.
+        if (!fieldCode || !argument.empty()) arguments.emplace_back(argument);
+    }
+    return arguments;
+}
+
+bool NamesAnotherInstallation(const String& launcherText, const String& target) {
+    const std::string_view all = launcherText.View();
+    const std::string_view name = LastComponent(target.View());
+    if (name.empty()) return false;
+    bool inEntry = false;
+    bool other = false;
+    std::size_t lineStart = 0;
+    while (lineStart < all.size()) {
+        std::size_t lineEnd = all.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = all.size();
+        std::string_view line = all.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry || line.substr(0, 4) != "Exec") continue;
+        std::string_view rest = line.substr(4);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        if (rest.empty() || rest.front() != '=') continue;
+        rest.remove_prefix(1);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        for (const String& argument : ExecArguments(String(rest))) {
+            if (argument == target) return false;
+            const std::string_view path = argument.View();
+            if (!path.empty() && path.front() == '/' && LastComponent(path) == name) other = true;
+        }
+    }
+    return other;
+}
+
 String LauncherText(const String& title, const String& program, const String& parameters,
-                    const String& directory) {
-    if (!Writable(title.View()) || !Writable(directory.View())) return String();
+                    const String& directory, const String& icon, const String& windowClass) {
+    if (!Writable(title.View()) || !Writable(directory.View()) || !Writable(icon.View()) ||
+        !Writable(windowClass.View()))
+        return String();
     std::vector<String> arguments{program};
     if (!parameters.IsEmpty()) arguments.push_back(parameters);
     const String exec = ExecValue(arguments);
@@ -320,8 +458,14 @@ String LauncherText(const String& title, const String& program, const String& pa
         text += "\nPath=";
         AppendEscaped(text, directory.View());
     }
-    text += editor ? "\nIcon=text-x-generic\n" : "\nIcon=application-x-executable\n";
-    text += "Terminal=false\n";
+    text += "\nIcon=";
+    if (!icon.IsEmpty()) AppendEscaped(text, icon.View());
+    else text += editor ? "text-x-generic" : "application-x-executable";
+    if (!windowClass.IsEmpty()) {
+        text += "\nStartupWMClass=";
+        AppendEscaped(text, windowClass.View());
+    }
+    text += "\nTerminal=false\n";
     return String(std::move(text));
 }
 

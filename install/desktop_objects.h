@@ -39,10 +39,19 @@ String DesktopDirFromUserDirs(const String& text, const String& home);
 // value escaped as a string. Null when an argument cannot be written
 // (bytes that are not UTF-8, control characters).
 String ExecValue(const std::vector<String>& arguments);
-// The launcher file text, started in directory when one is given; null
-// when a value cannot be written.
+// The arguments of an Exec value as a desktop starts them: string escapes
+// undone, quotes taken off, "%%" as "%" and other field codes left out.
+std::vector<String> ExecArguments(const String& value);
+// The launcher file text, started in directory when one is given, with the
+// icon file and window class when given (else a generic icon); null when a
+// value cannot be written.
 String LauncherText(const String& title, const String& program, const String& parameters,
-                    const String& directory = String());
+                    const String& directory = String(), const String& icon = String(),
+                    const String& windowClass = String());
+// Whether a launcher's text starts another copy of target: its Exec names a
+// file of target's name in another folder, and not target itself. A file
+// that names neither is the user's own.
+bool NamesAnotherInstallation(const String& launcherText, const String& target);
 // The launcher's file name for a title ("Sentrel Read Me" ->
 // "sentrel-read-me.desktop").
 String LauncherFileName(const String& title);

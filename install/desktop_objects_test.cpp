@@ -64,7 +64,59 @@ TEST(DesktopObjects, ExecValuesAreQuotedAndEscaped) {
             EXPECT_TRUE(value.IsNull()) << value.Std();
         } else {
             EXPECT_EQ(value.Std(), *c.value);
+            // A desktop reads back the arguments that were written.
+            EXPECT_EQ(desktop::ExecArguments(value), arguments);
         }
+    }
+}
+
+TEST(DesktopObjects, ExecArgumentsAreReadAsADesktopStartsThem) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"/opt/q/quorvant", {"/opt/q/quorvant"}},
+        {"  /opt/q/quorvant   3 ", {"/opt/q/quorvant", "3"}},
+        {"\"/opt/my apps/quorvant\" COM3", {"/opt/my apps/quorvant", "COM3"}},
+        // "\s" is a blank before the arguments are split, as GLib reads it.
+        {"/opt/my\\sapps/quorvant", {"/opt/my", "apps/quorvant"}},
+        {"quorvant %U", {"quorvant"}},
+        {"quorvant %f --x", {"quorvant", "--x"}},
+        {"/opt/100%%/q", {"/opt/100%/q"}},
+        {"xdg-open \"/home/j\xC3\xBCrgen/\xE2\x82\xAC.TXT\"", {"xdg-open", "/home/j\xC3\xBCrgen/\xE2\x82\xAC.TXT"}},
+        {"\"/unclosed quote", {"/unclosed quote"}},
+        {"", {}},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        std::vector<String> arguments;
+        for (const std::string& a : expected) arguments.emplace_back(a);
+        EXPECT_EQ(desktop::ExecArguments(String(value)), arguments);
+    }
+}
+
+TEST(DesktopObjects, ALauncherOfAnotherInstallationIsToldFromTheUsersOwn) {
+    const std::string head = "[Desktop Entry]\nType=Application\nName=Quorvant\n";
+    const struct {
+        std::string text;
+        const char* target;
+        bool another;
+    } cases[] = {
+        {head + "Exec=/A/quorvant\nPath=/A\n", "/B with blanks/quorvant", true},
+        {head + "Exec = /A/quorvant\r\n", "/B/quorvant", true},
+        {head + "Exec=xdg-open \"/A dir/README.TXT\"\n", "/B/README.TXT", true},
+        // Edited by the user, and still this installation's.
+        {head + "Exec=\"/B with blanks/quorvant\" home.cfg\n", "/B with blanks/quorvant", false},
+        {head + "Exec=/usr/bin/nice \"/B with blanks/quorvant\"\n", "/B with blanks/quorvant", false},
+        // Not a launcher of ours at all.
+        {"mine\n", "/B/quorvant", false},
+        {head + "Exec=/opt/other/program\n", "/B/quorvant", false},
+        {head + "Exec=quorvant\n", "/B/quorvant", false},  // from the search path
+        {head + "Exec[de]=/A/quorvant\n", "/B/quorvant", false},
+        {head + "Name=Exec=/A/quorvant\n", "/B/quorvant", false},
+        {head + "[Desktop Action old]\nExec=/A/quorvant\n", "/B/quorvant", false},
+        {"", "/B/quorvant", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(desktop::NamesAnotherInstallation(String(c.text), c.target), c.another);
     }
 }
 
@@ -182,12 +234,39 @@ TEST_F(LinuxObjectsTest, TheFolderGoesWhereUserDirsSaysAndIsNotReplaced) {
               0u);
     EXPECT_EQ(ReadAll(folder / "quorvant.desktop"),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Quorvant\nExec=" + program.string() +
-                  "\nPath=" + root_.string() + "\nIcon=application-x-executable\nTerminal=false\n");
+                  "\nPath=" + root_.string() + "\nIcon=application-x-executable\nStartupWMClass=q\nTerminal=false\n");
     EXPECT_NE(fs::status(folder / "quorvant.desktop").permissions() & fs::perms::owner_exec, fs::perms::none);
     // A launcher that exists stays as it is.
     EXPECT_EQ(WinCreateObject("WPProgram", "Quorvant", "EXENAME=/elsewhere;PARAMETERS=", "<QUORVANTFOLDER>", 0), 0u);
     EXPECT_NE(ReadAll(folder / "quorvant.desktop").find(program.string()), std::string::npos);
     // Nothing else is left in the folder (no temporary files).
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(LinuxObjectsTest, ALauncherOfAnotherCopyIsReplacedWithOneShowingTheProgramsIcon) {
+    WinCreateObject("WPFolder", "Quorvant and Sentrel", "OBJECTID=<QUORVANTFOLDER>", "<WP_DESKTOP>", 0);
+    const fs::path folder = root_ / "home" / "Desktop" / "Quorvant and Sentrel";
+    const fs::path old = root_ / "old" / "sentrel";
+    const fs::path now = root_ / "Programme für jürgen" / "sentrel";
+    for (const fs::path& program : {old, now}) {
+        fs::create_directories(program.parent_path());
+        std::ofstream(program) << "x";
+    }
+    std::ofstream(now.parent_path() / "sentrel.png") << "png";
+    const String setup = "EXENAME=" + String(old.string()) + ";PARAMETERS=";
+    EXPECT_NE(WinCreateObject("WPProgram", "Sentrel", setup, "<QUORVANTFOLDER>", 0), 0u);
+    EXPECT_NE(ReadAll(folder / "sentrel.desktop").find("\nIcon=application-x-executable\n"), std::string::npos);
+    EXPECT_NE(WinCreateObject("WPProgram", "Sentrel", "EXENAME=" + String(now.string()) + ";PARAMETERS=",
+                              "<QUORVANTFOLDER>", 0),
+              0u);
+    EXPECT_EQ(ReadAll(folder / "sentrel.desktop"),
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Sentrel\nExec=\"" + now.string() +
+                  "\"\nPath=" + now.parent_path().string() + "\nIcon=" + now.parent_path().string() +
+                  "/sentrel.png\nStartupWMClass=sentrel\nTerminal=false\n");
+    // The same copy again: what is there stays.
+    EXPECT_EQ(WinCreateObject("WPProgram", "Sentrel", "EXENAME=" + String(now.string()) + ";PARAMETERS=",
+                              "<QUORVANTFOLDER>", 0),
+              0u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

@@ -28,6 +28,7 @@ int RunInstaller(int argc, char** argv) {
     _APPINFO& app = GuiAppInfo();
     // The installer has no help; the name is only recorded.
     app.helpFileName = "INSTALL.HLP";
+    app.programName = "quorvant-install";
     GuiInitWindows(&app);
     short exitCode = 0;
     {

@@ -115,7 +115,45 @@ const char* const kSentrelRows[] = {
     "................................",
 };
 
+// The installer's own: a diskette with an arrow out of it.
+const char* const kInstallerRows[] = {
+    "................................",
+    "................................",
+    "................................",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkk......",
+    ".kBBBBBkaaaaaaaaaaakBBBBBkk.....",
+    ".kBBBBBkaaaaaadddaakBBBBBBk.....",
+    ".kBBBBBkaaaaaadddaakBBBBBBk.....",
+    ".kBBBBBkaaaaaadddaakBBBBBBk.....",
+    ".kBBBBBkaaaaaadddaakBBBBBBk.....",
+    ".kBBBBBkaaaaaadddaakBBkkkkkkkk..",
+    ".kBBBBBkaaaaaaaaaaakBBkggggggk..",
+    ".kBBBBBkkkkkkkkkkkkkBBkggggggk..",
+    ".kBBBBBBBBBBBBBBBBBBBBkggggggk..",
+    ".kBBBBBBBBBBBBBBBBBBBBkggggggk..",
+    ".kBBBBBBBBBBBBBBBBBBBBkggggggk..",
+    ".kBBkkkkkkkkkkkkkkkkkkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwwkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwwkkggggggk..",
+    ".kBBkwwddddddddddddwwkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwwkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwwkkggggggk..",
+    ".kBBkwwddddddddddddwwkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwkkkggggggkkk",
+    ".kBBkwwwwwwwwwwwwwwwwkggggggggk.",
+    ".kBBkwwddddddddddddwwkkggggggk..",
+    ".kBBkwwwwwwwwwwwwwwwwkBkggggk...",
+    ".kBBkwwwwwwwwwwwwwwwwkBBkggk....",
+    ".kBBkwwwwwwwwwwwwwwwwkBBBkk.....",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkk.....",
+    "................................",
+    "................................",
+    "................................",
+};
+
 const IconResource kIcons[] = {
+    {1, 32, 32, kInstallerRows},
+    {kInstallerWindow, 32, 32, kInstallerRows},  // the window's icon
     {kQuorvantPicture, 32, 32, kQuorvantRows},
     {kSentrelPicture, 32, 32, kSentrelRows},
 };

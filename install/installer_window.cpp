@@ -1,9 +1,13 @@
 #include "install/installer_window.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "install/desktop_objects.h"
 #include "install/installer_resources.h"
@@ -17,18 +21,21 @@ String DestinationDirectory;
 std::atomic<std::int16_t> InstallErrorFlag{0};
 Thread CopyThread;
 
-// The medium's names and the names the programs have here.
-const InstallFile QuorvantFiles[9] = {
+// The medium's names and the names the programs have here. Each program's
+// icon file comes last: the launchers show it (OS/2 took a program's icon
+// from the program file itself).
+const InstallFile QuorvantFiles[10] = {
     {"/QUORVANT.EXE", "/quorvant"},       {"/QUORVANT.HLP", "/QUORVANT.HLP"},
     {"/QUORVANT.MSG", "/QUORVANT.MSG"},   {"/QUORVANT.INS", "/QUORVANT.INS"},
     {"/ZEDERO2Z.DLL", "/libzedero2z.so"}, {"/Z21ADI2R.DLL", "/libz21adi2r.so"},
     {"/RAZUVU2R.DLL", "/librazuvu2r.so"}, {"/README.TXT", "/README.TXT"},
-    {"/HISTORY.TXT", "/HISTORY.TXT"},
+    {"/HISTORY.TXT", "/HISTORY.TXT"},     {"/quorvant.png", "/quorvant.png"},
 };
-const InstallFile SentrelFiles[3] = {
+const InstallFile SentrelFiles[4] = {
     {"/SENTREL.EXE", "/sentrel"},
     {"/SENTREL.HLP", "/SENTREL.HLP"},
     {"/SENTREL.TXT", "/SENTREL.TXT"},
+    {"/sentrel.png", "/sentrel.png"},
 };
 
 long ControlProperty(int id, int property) {
@@ -94,6 +101,30 @@ bool SameDirectory(const String& a, const String& b) {
     return S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+String HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return String(home);
+    // Without HOME, the account's own, as a shell finds it.
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr)
+        return String(found->pw_dir);
+    return String();
+}
+
+// "~" and "~/..." are the user's home, as every shell reads them; a folder
+// named "~" made beside the installer would be a trap.
+String ExpandHome(const String& typed) {
+    if (typed.IsEmpty() || typed[0] != '~' || (typed.Length() > 1 && typed[1] != '/')) return typed;
+    String home = HomeDirectory();
+    while (home.Length() > 1 && home[home.Length() - 1] == '/') home = home.Left(home.Length() - 1);
+    if (home.IsEmpty()) return typed;
+    const String rest = typed.Mid(1);
+    return home == "/" && !rest.IsEmpty() ? rest : home + rest;
+}
+
 bool WindowSizeChanged(MPARAM mp1) {
     const auto* swp = reinterpret_cast<const SWP*>(mp1);
     return swp != nullptr && (swp[0].fl & SWP_SIZE) != 0;
@@ -132,6 +163,7 @@ void StartInstall() {
     String destination = ControlText(kDestination);
     const char last = destination.Length() > 0 ? destination[destination.Length() - 1] : '\0';
     if (last == '\\' || last == '/') destination = destination.Left(destination.Length() - 1);
+    destination = ExpandHome(destination);
     DestinationDirectory = destination;
 
     if (SourceDirectory.Lower() == DestinationDirectory.Lower() ||

@@ -30,8 +30,8 @@ struct InstallFile {
     const char* fileName;
 };
 // Quorvant's files (check box 3011) and Sentrel's (3012), in copy order.
-extern const InstallFile QuorvantFiles[9];
-extern const InstallFile SentrelFiles[3];
+extern const InstallFile QuorvantFiles[10];
+extern const InstallFile SentrelFiles[4];
 // The system file name of a list name ("/QUORVANT.EXE" -> "/quorvant").
 const char* SystemFileName(const char* listName);
 

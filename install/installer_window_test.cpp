@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,13 +49,14 @@ namespace {
 
 using namespace install_ids;
 
-const char* const kAllFiles[] = {"quorvant",        "QUORVANT.HLP",    "QUORVANT.MSG",    "QUORVANT.INS",
-                                 "libzedero2z.so",  "libz21adi2r.so",  "librazuvu2r.so",  "README.TXT",
-                                 "HISTORY.TXT",     "sentrel",         "SENTREL.HLP",     "SENTREL.TXT"};
+const char* const kAllFiles[] = {"quorvant",       "QUORVANT.HLP",   "QUORVANT.MSG",   "QUORVANT.INS",
+                                 "libzedero2z.so", "libz21adi2r.so", "librazuvu2r.so", "README.TXT",
+                                 "HISTORY.TXT",    "quorvant.png",   "sentrel",        "SENTREL.HLP",
+                                 "SENTREL.TXT",    "sentrel.png"};
 const char* const kQuorvantFiles[] = {"quorvant",       "QUORVANT.HLP",   "QUORVANT.MSG", "QUORVANT.INS",
                                       "libzedero2z.so", "libz21adi2r.so", "librazuvu2r.so", "README.TXT",
-                                      "HISTORY.TXT"};
-const char* const kSentrelFiles[] = {"sentrel", "SENTREL.HLP", "SENTREL.TXT"};
+                                      "HISTORY.TXT",    "quorvant.png"};
+const char* const kSentrelFiles[] = {"sentrel", "SENTREL.HLP", "SENTREL.TXT", "sentrel.png"};
 constexpr const char* kFolderName = "Quorvant and Sentrel";
 
 std::string ReadAll(const fs::path& path) {
@@ -65,6 +68,52 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 }
 
 using kit::test::WaitUntil;
+
+// What desktop-file-validate says of a launcher: empty when it passes;
+// nullopt when the validator is not installed.
+std::optional<std::string> ValidatorComplaints(const fs::path& launcher) {
+    std::string validator;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (::access((std::string(dir) + "/desktop-file-validate").c_str(), X_OK) == 0) {
+            validator = std::string(dir) + "/desktop-file-validate";
+            break;
+        }
+    if (validator.empty()) return std::nullopt;
+    const fs::path output = launcher.parent_path().parent_path() / (launcher.filename().string() + ".validated");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string path = launcher.string();
+    char* argv[] = {validator.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, validator.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return "could not start " + validator;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::string said = ReadAll(output);
+    fs::remove(output);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && said.empty()) return std::string();
+    return said.empty() ? std::string("failed") : said;
+}
+
+// Every launcher in folder passes the validator, when there is one.
+void ExpectValidLaunchers(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::optional<std::string> complaints = ValidatorComplaints(entry.path());
+        if (!complaints) return;
+        EXPECT_EQ(*complaints, "") << entry.path();
+    }
+}
+
+// The arguments of a launcher's Exec line.
+std::vector<String> ExecOf(const std::string& launcher) {
+    const std::size_t at = launcher.find("\nExec=");
+    if (at == std::string::npos) return {};
+    const std::size_t end = launcher.find('\n', at + 1);
+    return desktop::ExecArguments(String(launcher.substr(at + 6, end - at - 6)));
+}
 
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
@@ -229,12 +278,13 @@ TEST_F(InstallerTest, InstallsBothIntoANewNestedDirectoryWithLaunchers) {
     const std::string quoted = "\"" + (root_ / "apps").string() + "/Comm \\\\$1 100%%/Quorvant";
     // The programs start in their directory (a string value: not quoted).
     const std::string path = "\nPath=" + destination.string();
+    // Each shows the program's own icon file and names its window class.
     EXPECT_EQ(ReadAll(Folder() / "quorvant.desktop"),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Quorvant\nExec=" + quoted + "/quorvant\"" +
-                  path + "\nIcon=application-x-executable\nTerminal=false\n");
+                  path + "\nIcon=" + destination.string() + "/quorvant.png\nStartupWMClass=quorvant\nTerminal=false\n");
     EXPECT_EQ(ReadAll(Folder() / "sentrel.desktop"),
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Sentrel\nExec=" + quoted + "/sentrel\"" +
-                  path + "\nIcon=application-x-executable\nTerminal=false\n");
+                  path + "\nIcon=" + destination.string() + "/sentrel.png\nStartupWMClass=sentrel\nTerminal=false\n");
     for (const auto& [file, title, text] : std::vector<std::tuple<const char*, const char*, const char*>>{
              {"read-me.desktop", "Read Me", "README.TXT"},
              {"revision-history.desktop", "Revision History", "HISTORY.TXT"},
@@ -242,6 +292,92 @@ TEST_F(InstallerTest, InstallsBothIntoANewNestedDirectoryWithLaunchers) {
         EXPECT_EQ(ReadAll(Folder() / file), std::string("[Desktop Entry]\nType=Application\nVersion=1.0\nName=") +
                                                 title + "\nExec=xdg-open " + quoted + "/" + text +
                                                 "\"\nIcon=text-x-generic\nTerminal=false\n");
+    ExpectValidLaunchers(Folder());
+}
+
+TEST_F(InstallerTest, InstallingElsewhereMovesTheLaunchersAndKeepsTheUsersOwn) {
+    const fs::path first = root_ / "A";
+    const fs::path second = root_ / "B with blanks";
+    SetDestination(first.string());
+    ASSERT_TRUE(Install());
+    CopyThread.Wait();
+    kit::test::ProcessEvents();
+    const std::map<std::string, std::string> started{
+        {"quorvant.desktop", "quorvant"},      {"sentrel.desktop", "sentrel"},
+        {"read-me.desktop", "README.TXT"},     {"revision-history.desktop", "HISTORY.TXT"},
+        {"sentrel-read-me.desktop", "SENTREL.TXT"}};
+    for (const auto& [launcher, file] : started) {
+        const std::vector<String> exec = ExecOf(ReadAll(Folder() / launcher));
+        ASSERT_FALSE(exec.empty()) << launcher;
+        EXPECT_EQ(exec.back(), String((first / file).string())) << launcher;
+    }
+    // The user makes Sentrel's launcher start the copy about to be made in
+    // B, on COM3, and adds a launcher of their own to the folder.
+    const std::string edited = "[Desktop Entry]\nType=Application\nName=Sentrel on COM3 (jürgen)\nExec=\"" +
+                               (second / "sentrel").string() + "\" 3\nIcon=modem\n";
+    WriteAll(Folder() / "sentrel.desktop", edited);
+    const std::string own = "[Desktop Entry]\nType=Application\nName=Notes\nExec=xdg-open /srv/notes.txt\n";
+    WriteAll(Folder() / "notes.desktop", own);
+
+    hook_->Clear();
+    SetDestination(second.string());
+    ASSERT_TRUE(Install());
+    EXPECT_EQ(BoxIds(), (std::vector<int>{QSM0002, QSM0005}));
+    EXPECT_EQ(ReadAll(Folder() / "sentrel.desktop"), edited);
+    EXPECT_EQ(ReadAll(Folder() / "notes.desktop"), own);
+    EXPECT_EQ(Names(Folder()).size(), started.size() + 1);  // no temporary file left
+    for (const auto& [launcher, file] : started) {
+        const std::string text = ReadAll(Folder() / launcher);
+        const std::vector<String> exec = ExecOf(text);
+        ASSERT_FALSE(exec.empty()) << launcher;
+        if (launcher != "sentrel.desktop") {
+            EXPECT_EQ(exec.back(), String((second / file).string())) << launcher;
+        }
+        EXPECT_EQ(text.find(first.string() + "/"), std::string::npos) << text;
+    }
+    EXPECT_NE(ReadAll(Folder() / "quorvant.desktop").find("\nPath=" + second.string() + "\n"), std::string::npos);
+    EXPECT_NE(ReadAll(Folder() / "quorvant.desktop").find("\nIcon=" + second.string() + "/quorvant.png\n"),
+              std::string::npos);
+    // The first copy can go: nothing on the desktop needs it.
+    fs::remove_all(first);
+    for (const auto& [launcher, file] : started) EXPECT_TRUE(fs::exists(second / file)) << launcher;
+    ExpectValidLaunchers(Folder());
+}
+
+struct HomeCase {
+    std::string typed;
+    std::string below;  // the folder used, below HOME
+    int firstBox;
+};
+
+TEST_F(InstallerTest, ATildeMeansTheHomeFolder) {
+    const std::vector<HomeCase> cases{
+        {"~/Quorvant", "/Quorvant", QSM0002},
+        {"~/Quorvant/", "/Quorvant", QSM0001},
+        {"~/Programme für jürgen", "/Programme für jürgen", QSM0002},
+        {"~", "", QSM0001},
+        {"~/", "", QSM0001},
+    };
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::remove_all(Folder());
+        hook_->Clear();
+        SetDestination(c.typed);
+        ASSERT_TRUE(Install());
+        const fs::path destination = home_.string() + c.below;
+        EXPECT_EQ(DestinationDirectory, String(destination.string()));
+        EXPECT_EQ(BoxIds(), (std::vector<int>{c.firstBox, QSM0005}));
+        ExpectCopied(destination, {"quorvant", "sentrel"});
+        const std::vector<String> exec = ExecOf(ReadAll(Folder() / "quorvant.desktop"));
+        ASSERT_FALSE(exec.empty());
+        EXPECT_EQ(exec.back(), String((destination / "quorvant").string()));
+        CopyThread.Wait();
+        kit::test::ProcessEvents();
+    }
+    // No folder "~" beside the installer, which "rm -r ~" there would take
+    // for the home folder.
+    EXPECT_FALSE(fs::exists(medium_ / "~"));
+    EXPECT_EQ(Names(medium_).size(), std::size(kAllFiles));
 }
 
 TEST_F(InstallerTest, ObjectsAreAskedForInTheirOrderWithTheirSetupStrings) {

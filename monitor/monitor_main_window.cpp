@@ -148,6 +148,7 @@ int RunSentrel(int argc, char** argv) {
     GuiSaveCmdLine(argc, argv);
     _APPINFO& app = GuiAppInfo();
     app.helpFileName = "SENTREL.HLP";
+    app.programName = "sentrel";
     GuiInitWindows(&app);
     short exitCode = 0;
     {

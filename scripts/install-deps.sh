@@ -12,7 +12,7 @@ packages=(
   xdg-utils
   openbox xdotool x11-utils
   fonts-urw-base35 fonts-liberation
-  desktop-file-utils strace
+  desktop-file-utils strace libglib2.0-bin
   libgstreamer1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

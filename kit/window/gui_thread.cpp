@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "kit/app.h"
@@ -169,12 +170,21 @@ void PostToGuiThread(std::function<void()> fn) {
 
 int GuiInitWindows(_APPINFO* app) {
     GuiState& s = State();
+    const String program = app != nullptr && !app->programName.IsEmpty() ? app->programName : String("kit");
     if (QApplication::instance() == nullptr) {
+        // The program name is argv[0]: the X window class's instance part.
+        static std::string name;
         static int argc = 1;
-        static char name[] = "kit";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {nullptr, nullptr};
+        name = program.Std();
+        argv[0] = name.data();
         s.ownApp = std::make_unique<QApplication>(argc, argv);
     }
+    // Before any window: the window class and the desktop's application id
+    // come from these. The display name stays unset, as Qt would add it to
+    // every window title.
+    QCoreApplication::setApplicationName(QString::fromUtf8(program.c_str()));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(program.c_str()));
     kit::MarkGuiThread();
     {
         std::lock_guard lock(s.mutex);

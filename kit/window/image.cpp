@@ -2,6 +2,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QStandardPaths>
 
@@ -329,6 +331,23 @@ Image GuiProgramIcon() {
     if (!own.IsNull()) return own;
     static const Image kit = ImageFromQImage(DrawProgramIcon());
     return kit;
+}
+
+namespace kit {
+void UseProgramIcon() {
+    // Kept so that a program icon registered later still reaches new windows.
+    static Image applied;
+    const Image icon = GuiProgramIcon();
+    if (icon == applied) return;
+    applied = icon;
+    QGuiApplication::setWindowIcon(QIcon(PixmapOf(icon)));
+}
+}  // namespace kit
+
+bool GuiWriteIconFile(const Image& image, const String& path) {
+    const QImage* q = QImageOf(image);
+    if (q == nullptr || path.IsEmpty()) return false;
+    return q->save(ToQt(path), "PNG");
 }
 
 Image GuiReadIconFile(const String& path) {

@@ -43,6 +43,7 @@ QMessageBox::Icon IconOf(int style) {
 }
 
 int ShowBox(const MessageBoxRequest& request) {
+    UseProgramIcon();
     QWidget* parent = nullptr;
     if (request.owner != nullptr && !request.owner->IsNull())
         if (HostWidget* host = HostFromHandle(request.owner->Handle())) parent = host->window();

@@ -338,6 +338,7 @@ int LoadWindow(_WINDOW::Impl* w, const _WINDOW& parent) {
     if (w->binding != Binding::Dialog) return 0;
     if (w->host) return 1;
     InstallKeyRouter();
+    UseProgramIcon();
     const DialogResource* resource = FindDialog(w->moduleNumber, w->id);
     if (resource == nullptr) {
         WriteDebugLine("Load of dialog " + GuiStr(w->id) + " of module " + GuiStr(w->moduleNumber) +

@@ -143,6 +143,8 @@ void MoveBottomLeft(QWidget* widget, long x, long y);
 // "~" mnemonics to Qt ("&", with literal "&" doubled).
 QString MnemonicText(const String& text);
 QString ToQt(const String& text);
+// Gives every window without an icon of its own the program's icon.
+void UseProgramIcon();
 String FromQt(const QString& text);
 
 // The built-in classes (standard controls and stand-ins).

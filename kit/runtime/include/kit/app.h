@@ -12,6 +12,9 @@ struct _APPINFO {
     String title;                 // "Quorvant"
     String helpFileName;          // "QUORVANT.HLP"
     String messageFileName;       // full path of the message file
+    // The program's name on the desktop ("quorvant"): its application name
+    // and window class; set before GuiInitWindows. Empty: "kit".
+    String programName;
     void* helpInstance = nullptr; // 0 = no help
     std::uintptr_t mainWindow = 0;
     short exitCode = 0;

@@ -58,6 +58,9 @@ Image GuiProgramIcon();
 Image GuiReadIconFile(const String& path);
 // The same, with the program's icon when the file cannot be read.
 Image GuiLoadIconFile(const String& path);
+// Writes image as a PNG file (what desktops read for a launcher's icon);
+// false when it cannot be written.
+bool GuiWriteIconFile(const Image& image, const String& path);
 
 // Pointers (icon handles) for owner drawing.
 using HPOINTER = std::uintptr_t;
