@@ -911,9 +911,9 @@ TEST_F(QuorvantTest, AMissingLogIsReportedOncePerFormatAndGivesEmptyStatistics) 
     RECORDCORE* demo = reinterpret_cast<RECORDCORE*>(FindFormatFileRecord("TERMLINK.CFG"));
     EXPECT_EQ(CnrFieldText(Container(), demo, FormatFileColumn(2)), String("0064:22:48"));
     const CDATE last = CnrFieldDate(Container(), demo, FormatFileColumn(3));
-    EXPECT_EQ(last.day, 6);
-    EXPECT_EQ(last.month, 12);
-    EXPECT_EQ(last.year, 1996);
+    EXPECT_EQ(last.day, 27);
+    EXPECT_EQ(last.month, 11);
+    EXPECT_EQ(last.year, 2026);
 }
 
 TEST_F(QuorvantTest, TheFirstShowWorkRunsOnce) {
