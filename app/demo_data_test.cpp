@@ -89,11 +89,15 @@ TEST(DemoData, TheFormatReadsEveryCallAndTransferOfTheLog) {
         events += e.connections + e.transfers;
     }
     EXPECT_EQ(EventTable.lastIndex + 1, events);
-    // September to December 1996.
-    EXPECT_EQ(DateYear(ReportDateRange.first), 1996);
-    EXPECT_EQ(DateMonth(ReportDateRange.first), 9);
-    EXPECT_EQ(DateMonth(ReportDateRange.last), 12);
-    EXPECT_GT(DaysBetweenEvents(), 90);
+    // The last months before this year's December: 24 August to 27 November
+    // 2026, so that two-digit criteria years select them.
+    EXPECT_EQ(DateYear(ReportDateRange.first), 2026);
+    EXPECT_EQ(DateMonth(ReportDateRange.first), 8);
+    EXPECT_EQ(DateDay(ReportDateRange.first), 24);
+    EXPECT_EQ(DateYear(ReportDateRange.last), 2026);
+    EXPECT_EQ(DateMonth(ReportDateRange.last), 11);
+    EXPECT_EQ(DateDay(ReportDateRange.last), 27);
+    EXPECT_EQ(DaysBetweenEvents(), 96);
 }
 
 TEST(DemoData, TheFormatFileHasTheExactLayout) {

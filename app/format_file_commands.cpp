@@ -72,8 +72,17 @@ void SaveFormatFileAs() {
         GuiShowMsg(MSG_CONFIRM_OVERWRITE, MB_MOVEABLE | MB_QUERY | MB_YESNO, MainWindow, "File Exists",
                    name + " already exists.  Overwrite the file?") != MBID_YES)
         return;
+    const String previousFile = CurrentFormatFile;
+    const String previousName = ControlText(MainWindow, STATUS_FIELD_FILE);
     if (!SetCurrentFormatFile(name)) return;
-    SaveFormatFile();
+    if (!SaveFormatFile()) {
+        // Nothing was written (and the user was told): the format stays with
+        // the file it came from, so that File > Save does not aim at a file
+        // that holds something else or nothing.
+        CurrentFormatFile = previousFile;
+        SetStatusField(STATUS_FIELD_FILE, previousName);
+        return;
+    }
     GuiCreateThread(FillFormatFileList, 0, GuiNullWindow());
 }
 

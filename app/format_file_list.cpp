@@ -64,9 +64,18 @@ String StatusFieldText(int id) {
 
 String CfgExtension() { return GuiStrTable(1000).Right(4); }
 
+// The record of exactly that name. The container's own search takes the
+// first record beginning with it, which for A.CFG can be AB's: opening, the
+// in-use mark and the statistics would then go to AB.
 FormatFileRecord* FindListedFormatFile(const String& path) {
     Container container;
-    return Record(CnrSearchString(container.window, PathBaseName(path)));
+    const String name = PathBaseName(path);
+    for (RECORDCORE* record = CnrSearchString(container.window, name); record != nullptr;
+         record = CnrNextRecord(container.window, record)) {
+        const std::lock_guard lock(recordsMutex);
+        if (record->pszText == name) return Record(record);
+    }
+    return nullptr;
 }
 
 void UpdateListedFormatFile(FormatFileRecord* record, const String& iconFile, const String& fileText,
@@ -160,12 +169,38 @@ struct CountRun {
 };
 }  // namespace
 
+namespace {
+
+// A listed file made current for its statistics: as SetCurrentFormatFile,
+// but the format commands stay as the run left them.
+void ListAsCurrentFormatFile(const String& path) {
+    CurrentFormatFile = path;
+    SetStatusField(STATUS_FIELD_FILE, PathBaseName(path));
+    SetStatusField(STATUS_FIELD_TEXT, ReportFormat.logdescrip);
+}
+
+bool FormatCommandsEnabled() {
+    _WINDOW save;
+    save.Set(MainWindow, ids::kMenuSave);
+    return save.GetProperty(KIT_PROP_ENABLED) != 0;
+}
+
+}  // namespace
+
 void FillFormatFileList() {
     const CountRun counted;
     const std::lock_guard run(listRunMutex);
     const String keptFile = CurrentFormatFile;
     const String keptName = StatusFieldText(STATUS_FIELD_FILE);
     const String keptMessage = StatusFieldText(STATUS_FIELD_TEXT);
+    // Every listed format passes through ReportFormat. The user's own comes
+    // back after each one, so that a later File > Save writes what the user
+    // sees, also when the current file is not listed (saved in another
+    // folder, not saved at all, or shadowed by a longer name); meanwhile no
+    // format command can reach a listed one.
+    const ReportFormatRecord keptFormat = ReportFormat;
+    const bool commandsOn = FormatCommandsEnabled();
+    EnableFormatMenuItems(0);
     ClearFormatFileList();
     const std::uint64_t generation = ListGeneration();
 
@@ -189,7 +224,9 @@ void FillFormatFileList() {
         }
         if (name == PathBaseName(keptFile)) inUse = record;
         CnrInsertRecord(container.window, record);
-        SetCurrentFormatFile(FormatFilePath(name));
+        ListAsCurrentFormatFile(FormatFilePath(name));
+        // A file that cannot be loaded is listed with the defaults.
+        ResetReportFormat();
         LoadFormatFile(CurrentFormatFile);
         UpdateFormatFileRecord(Record(record), ReportFormat.logicon, name, "0000:00:00", 0.0, 0);
         if (Preferences.LoadFileStatistics == 1) {
@@ -199,7 +236,7 @@ void FillFormatFileList() {
         CurrentFormatFile = keptFile;
         SetStatusField(STATUS_FIELD_FILE, keptName);
         SetStatusField(STATUS_FIELD_TEXT, keptMessage);
-        ResetReportFormat();
+        ReportFormat = keptFormat;
     }
     // Cleared meanwhile: the program is closing.
     if (ListGeneration() != generation) return;
@@ -214,10 +251,13 @@ void FillFormatFileList() {
             EmptyAnalysisTables();
         return;
     }
+    EnableFormatMenuItems(commandsOn ? 1 : 0);
     MarkCurrentFormatFile();
+    // The format in use is already back in memory. The tables hold the last
+    // listed log: read its own again, unless its file is gone (deleted).
     FormatFileRecord* current = FindFormatFileRecord(CurrentFormatFile);
-    if (current != nullptr && FormatFileRecordName(current) == StatusFieldText(STATUS_FIELD_FILE)) {
-        LoadFormatFile(CurrentFormatFile);
+    const bool listed = current != nullptr && FormatFileRecordName(current) == StatusFieldText(STATUS_FIELD_FILE);
+    if (listed || FileExists(CurrentFormatFile)) {
         if (Preferences.LoadFileStatistics == 1) StartLogReader(0, 1, 0);
     } else {
         EmptyAnalysisTables();

@@ -196,6 +196,26 @@ TEST_F(QuorvantTest, ClosingWithUnsavedChangesAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(fs::last_write_time("TERMLINK.CFG"), before);
 }
 
+// QUORVANT.INI that cannot be written (here a folder of that name) loses
+// the day's settings: closing says so, once, and still closes.
+TEST_F(QuorvantTest, ClosingWhenQuorvantIniCannotBeWrittenSaysSoOnce) {
+    fs::create_directory("QUORVANT.INI");
+    Start();
+    OpenDemo();
+    hook_.Clear();
+    kit::test::WidgetOf(MainWindow)->close();
+    kit::test::ProcessEvents();
+    EXPECT_FALSE(FormatFilesPage.IsLoaded());
+    const std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, 21);
+    EXPECT_EQ(boxes[0].style, 0x4040);
+    EXPECT_EQ(boxes[0].title, String("Quorvant"));
+    EXPECT_EQ(boxes[0].text.Std(), "The settings could not be saved in " + (dir_ / "QUORVANT.INI").string() +
+                                       ".  Check that the disk is not full and that you may write there.");
+    EXPECT_TRUE(fs::is_directory("QUORVANT.INI"));
+}
+
 // Yes to the question saves first; a save that fails keeps the changes and
 // the window, as Cancel does, instead of closing over them.
 TEST_F(QuorvantTest, ClosingAfterAFailedSaveKeepsTheWindowAndTheChanges) {
@@ -911,9 +931,9 @@ TEST_F(QuorvantTest, AMissingLogIsReportedOncePerFormatAndGivesEmptyStatistics) 
     RECORDCORE* demo = reinterpret_cast<RECORDCORE*>(FindFormatFileRecord("TERMLINK.CFG"));
     EXPECT_EQ(CnrFieldText(Container(), demo, FormatFileColumn(2)), String("0064:22:48"));
     const CDATE last = CnrFieldDate(Container(), demo, FormatFileColumn(3));
-    EXPECT_EQ(last.day, 6);
-    EXPECT_EQ(last.month, 12);
-    EXPECT_EQ(last.year, 1996);
+    EXPECT_EQ(last.day, 27);
+    EXPECT_EQ(last.month, 11);
+    EXPECT_EQ(last.year, 2026);
 }
 
 TEST_F(QuorvantTest, TheFirstShowWorkRunsOnce) {

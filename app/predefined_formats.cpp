@@ -13,6 +13,7 @@
 #include "engine/report_format.h"
 #include "engine/window_objects.h"
 #include "kit/app.h"
+#include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/resources.h"
 #include "kit/textfile.h"
@@ -44,6 +45,9 @@ String CommentMark() {
     return mark.IsEmpty() ? String("*") : mark;
 }
 
+// The file as the current directory spells it (quorvant.ins too).
+String PredefinedFormatsPath() { return ResolveNameIgnoringCase(CurrentDirectory(), kPredefinedFormatsFile); }
+
 bool IsComment(const String& line, const String& mark) { return line.View().starts_with(mark.View()); }
 
 // A line shorter than 15 characters has no such run: null, equal to no name.
@@ -71,7 +75,7 @@ void RegisterPredefinedFormatResources() {
 
 bool ReadPredefinedFormatNames(std::vector<String>& names) {
     TextFile file;
-    if (file.Open(kPredefinedFormatsFile, TEXT_READ) != 0) return false;
+    if (file.Open(PredefinedFormatsPath(), TEXT_READ) != 0) return false;
     const String mark = CommentMark();
     String line;
     String entry[3];
@@ -102,7 +106,7 @@ void ListPredefinedFormats() {
 void LoadPredefinedFormat(String& name) {
     if (name.IsEmpty()) name = kNotListed;
     TextFile file;
-    if (file.Open(kPredefinedFormatsFile, TEXT_READ) != 0) return;
+    if (file.Open(PredefinedFormatsPath(), TEXT_READ) != 0) return;
     const String mark = CommentMark();
     String line;
     while (file.ReadTextLine(line)) {

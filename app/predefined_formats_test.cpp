@@ -302,6 +302,23 @@ TEST_F(NewFormatTest, AMissingFileIsReportedAndNotListedStillGivesANewFormat) {
     EXPECT_EQ(run.currentFile, String("UNTITLED.CFG"));
 }
 
+// Fixed names match without regard to case: a quorvant.ins written by a
+// system that keeps names in lower case lists its formats, and choosing one
+// loads it.
+TEST_F(NewFormatTest, ALowerCaseFileNameListsItsFormats) {
+    fs::copy_file(kSource / "demo" / "QUORVANT.INS", dir_ / "quorvant.ins");
+    const std::vector<Entry> entries = EntriesOf(ReadFile("quorvant.ins"));
+    ASSERT_GE(entries.size(), 2u);
+    Start();
+    OpenDemo();
+    hook_.Clear();
+    const NewFormatRun run = ChooseNew(ChooseItem(2));
+    for (const kit::RecordedBox& box : hook_.Boxes()) EXPECT_NE(box.id, 14) << box.text.Std();
+    ASSERT_EQ(run.items.size(), entries.size() + 1);
+    for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(run.items[k + 1], String(entries[k].name));
+    EXPECT_EQ(run.keys, entries[1].keys);
+}
+
 // The reader alone, on damaged and odd files.
 class InsReaderTest : public InsFolder {};
 

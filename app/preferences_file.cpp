@@ -11,6 +11,7 @@
 #include "engine/window_objects.h"
 #include "kit/app.h"
 #include "kit/files.h"
+#include "kit/messages.h"
 #include "kit/profile.h"
 #include "kit/window.h"
 
@@ -204,5 +205,14 @@ void SavePreferences() {
                          : ControlChecked(ChartPage, ids::kChartDetail)    ? 1
                          : ControlChecked(ChartPage, ids::kChartTransfers) ? 2
                                                                            : 3;
-    WritePreferencesProfile(PreferencesProfilePath(), settings);
+    const String path = PreferencesProfilePath();
+    if (!WritePreferencesProfile(path, settings)) ProfileWriteFailed("settings", path);
+}
+
+void ProfileWriteFailed(const String& what, const String& path) {
+    GuiSetMsgFile(String());
+    GuiSetHlpFile(0, nullptr);
+    GuiShowMsg(MSG_PROFILE_WRITE_FAILED, MB_MOVEABLE | MB_ERROR | MB_OK, MainWindow, GuiStrTable(1002),
+               "The " + what + " could not be saved in " + path +
+                   ".  Check that the disk is not full and that you may write there.");
 }

@@ -27,8 +27,14 @@ void SetDefaultPreferences();
 // Reads QUORVANT.INI of the current directory when there is one and applies
 // it (or the defaults) to the record and the windows.
 void LoadPreferences();
-// Collects the values from the record and the windows and writes the profile.
+// Collects the values from the record and the windows and writes the profile;
+// a profile that cannot be written is said once, in MSG_PROFILE_WRITE_FAILED.
 void SavePreferences();
+
+// Own text: a profile (QUORVANT.INI, COST.INI) could not be written.
+enum : int { MSG_PROFILE_WRITE_FAILED = 21 };
+// Tells that what (as "settings" or "costs") could not be saved in path.
+void ProfileWriteFailed(const String& what, const String& path);
 
 // The profile halves, without windows. Reading fills Preferences,
 // CurrentFormatFile and settings with what the file holds and leaves the rest

@@ -1,6 +1,8 @@
 #include "app/report_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -101,26 +103,33 @@ void InitFindTextDialog() {
 
 // ---- Saving ----
 
-// Whether an existing file could be opened for writing (directories and
-// read-only files cannot).
-bool Writable(const String& path) {
+// 0 when an existing file can be opened for writing; else why not
+// (directories and read-only files cannot).
+int WriteError(const String& path) {
+    errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (file == nullptr) return false;
+    if (file == nullptr) return errno != 0 ? errno : EACCES;
     std::fclose(file);
-    return true;
+    return 0;
 }
 
-bool WriteReportLines(TextFile& file) {
+// 0 when every line was written; else why not.
+int WriteReportLines(TextFile& file) {
     const int count = LineCount();
+    errno = 0;
     bool ok = true;
     for (int line = 0; line < count && ok; ++line) ok = file.WriteTextLine(CurrentReportList.GetItemText(line));
-    return file.Flush() && ok;
+    ok = file.Flush() && ok;
+    if (ok) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
-void ReportWriteFailed(const String& name) {
-    ShowOwnMessage(MSG_REPORT_WRITE_FAILED, kErrorStyle, "Save Report",
-                   "The report could not be written to " + name +
-                       ".  Check that the disk is not full and that you may write there.");
+// Names the file and, as the system gives it, the reason.
+void ReportWriteFailed(const String& name, int error) {
+    String text = "The report could not be written to " + name;
+    if (error > 0) text += String(": ") + std::strerror(error);
+    text += ".  Check that the folder exists, that the disk is not full and that you may write there.";
+    ShowOwnMessage(MSG_REPORT_WRITE_FAILED, kErrorStyle, "Save Report", text);
 }
 
 // Every line goes to a temporary file beside the chosen one, which takes its
@@ -129,19 +138,26 @@ void ReportWriteFailed(const String& name) {
 // write in place could leave half a report.
 void WriteReportFile(const String& name) {
     const String target = SaveTarget(name);
-    const bool exists = FileExists(target);
-    if (exists && !Writable(target)) return;
+    if (FileExists(target)) {
+        if (const int error = WriteError(target); error != 0) {
+            ReportWriteFailed(name, error);
+            return;
+        }
+    }
+    errno = 0;
     const String temporary = CreateTemporaryBeside(target);
     TextFile file;
-    if (temporary.IsNull() || OpenTextFile(file, temporary, TEXT_WRITE) != 0) {
+    if (const int error = temporary.IsNull() ? (errno != 0 ? errno : EIO) : OpenTextFile(file, temporary, TEXT_WRITE);
+        error != 0) {
         if (!temporary.IsNull()) DeleteFile(temporary);
-        ReportWriteFailed(name);
+        ReportWriteFailed(name, error);
         return;
     }
-    const bool written = WriteReportLines(file);
+    int error = WriteReportLines(file);
     CloseTextFile(file);
-    if (!written) DeleteFile(temporary);
-    if (!written || ReplaceWithTemporary(temporary, target) != 0) ReportWriteFailed(name);
+    if (error != 0) DeleteFile(temporary);
+    if (error == 0) error = ReplaceWithTemporary(temporary, target);
+    if (error != 0) ReportWriteFailed(name, error);
 }
 
 }  // namespace

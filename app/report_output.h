@@ -10,7 +10,7 @@ enum : int {
     MSG_PRINTER_FAILED = 10,
     MSG_TEXT_NOT_FOUND = 11,
     MSG_NO_SELECTION = 15,
-    // Own text: the report text could not be written in full.
+    // Own text: the report text could not be written (the file and why).
     MSG_REPORT_WRITE_FAILED = 18,
 };
 

@@ -485,20 +485,25 @@ TEST_F(ReportOutputTest, SaveAsRefusalsAndFailures) {
     EXPECT_EQ(TakeBoxes(), std::vector<int>{17});
     EXPECT_TRUE(hook_.FileDialogs().empty());
 
-    // A name that cannot be opened for writing (a folder): silently nothing.
+    // A name that cannot be opened for writing (a folder, a folder that is
+    // missing): nothing written, and the message says which file and why.
     ShowLines({"          one"});
     fs::create_directory(dir_ / "folder");
     hook_.AnswerNextFileDialog((dir_ / "folder").string());
     hook_.AnswerNextBox(MBID_YES);
     SaveReportText();
-    EXPECT_EQ(TakeBoxes(), std::vector<int>{16});
+    ASSERT_EQ(hook_.Boxes().size(), 2u);
+    EXPECT_EQ(hook_.Boxes()[1].text.Std(), "The report could not be written to " + (dir_ / "folder").string() +
+                                               ": Is a directory.  Check that the folder exists, that the disk is "
+                                               "not full and that you may write there.");
+    EXPECT_EQ(TakeBoxes(), (std::vector<int>{16, 18}));
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     // A folder that is not there: nothing is written, and the user is told.
     hook_.AnswerNextFileDialog((dir_ / "missing" / "report.txt").string());
     SaveReportText();
     ASSERT_EQ(hook_.Boxes().size(), 1u);
-    EXPECT_NE(hook_.Boxes()[0].text.Find("report.txt"), -1) << hook_.Boxes()[0].text.Std();
-    hook_.Clear();
+    EXPECT_TRUE(hook_.Boxes()[0].text.Contains("report.txt: No such file or directory.")) << hook_.Boxes()[0].text.Std();
+    EXPECT_EQ(TakeBoxes(), std::vector<int>{18});
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 
     // Through a symbolic link: the file it names gets the text.
@@ -509,6 +514,30 @@ TEST_F(ReportOutputTest, SaveAsRefusalsAndFailures) {
     SaveReportText();
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
     EXPECT_EQ(ReadFile(dir_ / "target.txt"), "          one\r\n");
+}
+
+// Report > Save As into a folder that cannot be written (a path through a
+// regular file: permission bits do not stop root) writes nothing and says
+// so in a message box that names the file and the reason.
+TEST_F(ReportOutputTest, SaveAsIntoAFolderThatCannotBeWrittenSaysWhichFileAndWhy) {
+    Start();
+    OpenDemo();
+    TurnTo(ReportPageIds.summary);
+    WriteFile(dir_ / "jürgen", "a file, not a folder");
+    const fs::path file = dir_ / "jürgen" / "summary €.txt";
+    hook_.AnswerNextFileDialog(String(file.string()));
+    EXPECT_TRUE(kit::test::ChooseMenuItem(MainWindow, ids::kMenuReportSaveAs)) << kit::test::DriverError().Std();
+    kit::test::ProcessEvents();
+    ASSERT_EQ(hook_.FileDialogs().size(), 1u);
+    const std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, 18);
+    EXPECT_EQ(boxes[0].style, 0x4040);
+    EXPECT_EQ(boxes[0].title, String("Save Report"));
+    EXPECT_EQ(boxes[0].text.Std(), "The report could not be written to " + file.string() +
+                                       ": Not a directory.  Check that the folder exists, that the disk is not "
+                                       "full and that you may write there.");
+    EXPECT_EQ(ReadFile(dir_ / "jürgen"), "a file, not a folder");
 }
 
 // A disk that fills up while the text is written keeps the old file whole

@@ -9,6 +9,7 @@
 #include "app/frame_pattern.h"
 #include "app/main_window.h"
 #include "app/notebook_pages.h"
+#include "app/preferences_file.h"
 #include "app/preferences_pages.h"
 #include "app/report_notebook.h"
 #include "app/report_pages.h"
@@ -109,7 +110,7 @@ short ApplySettingsNotebook() {
             StartLogReader(1, 1, 1);
             break;
         case 2:
-            SaveCostFile();
+            if (!SaveCostFile()) ProfileWriteFailed("costs", CostFileName());
             BuildServiceProviderIndex();
             RemoveCostPages();
             StartLogReader(0, 1, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings_test_fixture.h"
+#include "engine/cost_tables.h"
 #include "engine/event_table.h"
 #include "engine/preferences.h"
 #include "app/format_properties_pages.h"
@@ -137,6 +138,27 @@ TEST_F(SettingsNotebookTest, ClosingCostsWritesCostIniAndReadsTheLogAgainEvenUnc
     kit::test::ProcessEvents(10);
     EXPECT_LT(EventTable.lastIndex, events);
     EXPECT_EQ(FormatModifiedFlag, 0);
+}
+
+// COST.INI that cannot be written (a folder of that name): closing the
+// Costs pages says so once and goes on with the costs in memory.
+TEST_F(SettingsNotebookTest, ClosingCostsWhenCostIniCannotBeWrittenSaysSoOnce) {
+    fs::create_directory("COST.INI");
+    Start();
+    OpenDemo();
+    hook_.Clear();
+    RunNotebook(2, [] {});
+    EXPECT_EQ(SettingsNotebookMode, 0);
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    kit::test::ProcessEvents(10);
+    const std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, 21);
+    EXPECT_EQ(boxes[0].style, 0x4040);
+    EXPECT_EQ(boxes[0].text.Std(), "The costs could not be saved in " + (dir_ / "COST.INI").string() +
+                                       ".  Check that the disk is not full and that you may write there.");
+    EXPECT_TRUE(fs::is_directory("COST.INI"));
+    EXPECT_EQ(ProviderTable.lastIndex, 0);  // the default provider stays in use
 }
 
 TEST_F(SettingsNotebookTest, ClosingPropertiesMarksTheFormatModifiedAndReadsTheLogAgain) {

@@ -98,9 +98,9 @@ void LoadCostFile() {
     BuildServiceProviderIndex();
 }
 
-void SaveCostFile() {
+bool SaveCostFile() {
     std::unique_ptr<Profile> profile = OpenProfile(CostFileName());
-    if (!profile) return;
+    if (!profile) return false;
     const String app = CostApplicationName();
 
     const int providers = CountOf(ProviderTable.lastIndex, kProviderCapacity);
@@ -122,7 +122,7 @@ void SaveCostFile() {
         for (int i = 0; i < services; ++i) PutShort(&bytes[static_cast<std::size_t>(2 * i)], ServiceLinks.providerIndex[i]);
         profile->Write(app, "Cservtype", bytes.data(), bytes.size());
     }
-    profile->Save();  // a failed write leaves the old file; nothing is reported
+    return profile->Save();  // a failed write leaves the old file
 }
 
 void BuildServiceProviderIndex() {

@@ -69,7 +69,7 @@ String CostApplicationName();  // string 1004
 
 void ClearCostTables();            // both last indexes -1; contents stay
 void LoadCostFile();               // reads COST.INI when it exists, then BuildServiceProviderIndex
-void SaveCostFile();               // writes the six keys; failures are silent
+bool SaveCostFile();               // writes the six keys; false when COST.INI was not written
 void SetupDefaultCosts();          // the default provider and service when both tables are empty
 void BuildServiceProviderIndex();  // rebuilds ServiceProviderIndex
 // Stores text into a field (0..66) of the provider selected in listbox 3050

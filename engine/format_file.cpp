@@ -102,28 +102,29 @@ void ParseFormatLine(const String& line) {
         ReportFormat.*key->number = TruncateToShort(GuiVal(value));
 }
 
-void SaveFormatFile() {
+bool SaveFormatFile() {
     // The new contents go to a temporary file that replaces the old one only
     // when every line is written, so a full disk never costs the old file.
     const String path = SaveTarget(CurrentFormatFile);
     if (!TargetWritable(path)) {
         WriteFailed();
-        return;
+        return false;
     }
     const String temporary = CreateTemporaryBeside(path);
     TextFile file;
     if (temporary.IsNull() || file.Open(temporary, TEXT_WRITE) != 0) {
         if (!temporary.IsNull()) DeleteFile(temporary);
         WriteFailed();
-        return;
+        return false;
     }
     const bool written = WriteFormat(file);
     file.Close();
     if (!written) DeleteFile(temporary);
     if (!written || ReplaceWithTemporary(temporary, path) != 0) {
         WriteFailed();
-        return;
+        return false;
     }
     ShowStatusHint("Format file saved");
     FormatModifiedFlag = 0;
+    return true;
 }

@@ -23,4 +23,5 @@ void LoadFormatFile(const String& path);
 void ParseFormatLine(const String& line);
 // Writes ReportFormat to CurrentFormatFile, shows "Format file saved" and
 // clears FormatModifiedFlag; MSG_FORMAT_WRITE_FAILED when it cannot be opened.
-void SaveFormatFile();
+// False when nothing was saved.
+bool SaveFormatFile();
