@@ -45,7 +45,7 @@ cp -a build/install/medium "$work/medium"
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 # No modem here: COM2 is /dev/null, so Sentrel stays offline.
 export SENTREL_COM2=/dev/null
-destination=$home/Quorvant
+destination="$home/Programs with blanks"
 folder="$home/Desktop/Quorvant and Sentrel"
 title="Quorvant and Sentrel Install"
 
@@ -88,36 +88,50 @@ launcher_key() {  # LAUNCHER KEY
   sed -n "s/^$2=//p" "$1"
 }
 
-# The installer, run from the copied medium.
-(cd "$work/medium" && exec ./quorvant-install) >"$shots/install-installer.log" 2>&1 &
-installer=$!
-pids+=("$installer")
-main=$(wait_window "^$title\$" 20) || fail "the installer's window did not come"
-expect_class "$main" quorvant-install
-xdotool windowfocus --sync "$main"
-sleep 0.5
-shot "$shots/install-installer.png"
-# The destination entry has the focus: its text replaced, then Alt+I for
-# "~Install".
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 20 "~/Quorvant"
-xdotool key --clearmodifiers alt+i
-answer_box "$main"   # Create destination directory? Yes
-answer_box "$main"   # Installation complete. OK
-xdotool windowfocus --sync "$main" key --clearmodifiers alt+x
-for _ in $(seq 100); do kill -0 "$installer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$installer" 2>/dev/null && fail "Exit did not end the installer"
-wait "$installer" || fail "the installer ended with $?"
+# The installer, run from the copied medium; TEXT typed as the destination
+# into a folder that does not exist yet.
+install_into() {  # TEXT
+  local installer main
+  (cd "$work/medium" && exec ./quorvant-install) >>"$shots/install-installer.log" 2>&1 &
+  installer=$!
+  pids+=("$installer")
+  main=$(wait_window "^$title\$" 20) || fail "the installer's window did not come"
+  expect_class "$main" quorvant-install
+  xdotool windowfocus --sync "$main"
+  sleep 0.5
+  [ -e "$shots/install-installer.png" ] || shot "$shots/install-installer.png"
+  # The destination entry has the focus: its text replaced, then Alt+I for
+  # "~Install".
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 20 "$1"
+  xdotool key --clearmodifiers alt+i
+  answer_box "$main"   # Create destination directory? Yes
+  answer_box "$main"   # Installation complete. OK
+  xdotool windowfocus --sync "$main" key --clearmodifiers alt+x
+  for _ in $(seq 100); do kill -0 "$installer" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$installer" 2>/dev/null && fail "Exit did not end the installer"
+  wait "$installer" || fail "the installer ended with $?"
+}
 
-[ -x "$destination/quorvant" ] || fail "nothing was installed into $destination"
+rm -f "$shots/install-installer.png" "$shots/install-installer.log"
+install_into "~/Quorvant"
+[ -x "$home/Quorvant/quorvant" ] || fail "nothing was installed into $home/Quorvant"
 [ ! -e "$work/medium/~" ] || fail "a folder \"~\" was made beside the installer"
+echo "install check: \"~/Quorvant\" was installed into $home/Quorvant"
+# Installed again elsewhere, the launchers start the new copy; the first
+# one can go.
+install_into "~/Programs with blanks"
+[ -x "$destination/quorvant" ] || fail "nothing was installed into $destination"
+rm -rf "$home/Quorvant"
 launchers=("$folder"/*.desktop)
 [ ${#launchers[@]} -eq 5 ] || fail "${#launchers[@]} launchers in $folder, not 5"
 for launcher in "${launchers[@]}"; do
   said=$(desktop-file-validate "$launcher" 2>&1) || fail "desktop-file-validate failed on $launcher: $said"
   [ -z "$said" ] || fail "desktop-file-validate on $launcher: $said"
+  grep -q "^Exec=.*$destination/" "$launcher" || fail "$launcher does not start the copy in $destination"
+  ! grep -q "$home/Quorvant/" "$launcher" || fail "$launcher still names the first copy"
 done
-echo "install check: ${#launchers[@]} launchers pass desktop-file-validate"
+echo "install check: ${#launchers[@]} launchers start the second copy and pass desktop-file-validate"
 
 # From here on the build tree's kit libraries are gone.
 for file in build/kit/runtime/librazuvu2r.so build/kit/window/libz21adi2r.so build/kit/print/libzedero2z.so; do
@@ -140,11 +154,11 @@ start_launcher() {  # LAUNCHER PROGRAM TITLE KIT-LIBRARIES
   expect_class "$id" "$program"
   [ "$(readlink "/proc/$pid/exe")" = "$destination/$program" ] || fail "$program runs from $(readlink "/proc/$pid/exe")"
   [ "$(readlink "/proc/$pid/cwd")" = "$destination" ] || fail "$program runs in $(readlink "/proc/$pid/cwd")"
-  for library in $(awk '/lib(razuvu2r|z21adi2r|zedero2z)\.so/ {print $6}' "/proc/$pid/maps" | sort -u); do
+  while IFS= read -r library; do
     [ "$(dirname "$library")" = "$destination" ] || fail "$program loaded $library"
     echo "install check: $program loaded $library"
     count=$((count + 1))
-  done
+  done < <(grep -oE '/.*/lib(razuvu2r|z21adi2r|zedero2z)\.so$' "/proc/$pid/maps" | sort -u)
   [ "$count" -eq "$libraries" ] || fail "$program loaded $count of the kit's libraries, not $libraries"
   sleep 1.5
   shot "$shots/install-$program.png"
