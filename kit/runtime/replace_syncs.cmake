@@ -5,8 +5,9 @@ if(NOT traced EQUAL 0)
   message(STATUS "strace cannot trace here")
   return()
 endif()
+# LeakSanitizer cannot run under ptrace; the sanitizer build checks leaks elsewhere.
 execute_process(
-  COMMAND ${STRACE} -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o ${LOG}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${STRACE} -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o ${LOG}
           ${TESTS} --gtest_filter=FilesTest.ReplaceForTheSyncCheck
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
