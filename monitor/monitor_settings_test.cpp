@@ -453,8 +453,9 @@ TEST_F(SettingsTest, ThePortStartedWithIsKeptWhenItsFieldIsNotChanged) {
             EXPECT_EQ(ControlProperty(MonitorPortPage, kComPort, KIT_PROP_SPIN_VALUE), c.shown);
         });
         EXPECT_EQ(MonitorSettings.flags[FLAG_COM_PORT], c.port);
-        if (c.port > 0)
+        if (c.port > 0) {
             ASSERT_TRUE(WaitUntil([&] { return port_->Devices().back() == "COM" + std::to_string(c.port); }));
+        }
         EXPECT_EQ(CloseMonitorMainWindow(), 1);
         EXPECT_EQ(Short(Stored("Opt1"), 17), c.port);
         Stop();
