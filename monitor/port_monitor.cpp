@@ -178,6 +178,7 @@ void MonitorSendQueue() { MonitorQueue(false); }
 
 void StopCarrierThread() {
     CarrierStop = 1;
+    EndPortSleeps();
     if (CarrierThread) CarrierThread.Wait();
 }
 

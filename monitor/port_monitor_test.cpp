@@ -66,6 +66,17 @@ private:
     std::unique_ptr<SerialPort> linux_ = MakeLinuxSerialPort();
 };
 
+// An environment variable set for one test.
+struct ScopedVariable {
+    std::string name;
+    ScopedVariable(std::string variable, const std::string& value) : name(std::move(variable)) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~ScopedVariable() { ::unsetenv(name.c_str()); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+};
+
 // How an open of path as a user without privileges ends: 0 or its error.
 int OpenAsUser(const std::string& path) {
     int error = -1;
@@ -371,6 +382,46 @@ TEST_F(RealPortTroubleTest, ADeviceThatIsNotASerialPortIsToldOnce) {
 
 TEST_F(RealPortTroubleTest, AMissingDeviceIsNotWorthAWord) {
     EXPECT_TRUE(WatchAWhile((dir_ / "jürgen's modem").string()).empty());
+}
+
+// A whole session on the Linux port: a pseudo-terminal whose carrier the
+// test raises and drops (its TIOCMGET answered from a file), with the
+// modem's characters in its receive queue.
+TEST_F(PortMonitorTest, ASessionOnARealPortLogsItsTwoLinesByteForByte) {
+    PseudoTerminal modem;
+    ASSERT_TRUE(modem.Ready());
+    const fs::path carrierFile = dir_ / "carrier";
+    const auto setCarrier = [&](const char* state) { std::ofstream(carrierFile) << state; };
+    setCarrier("0");
+    const ScopedVariable carrier("SENTREL_CARRIER_FILE", carrierFile.string());
+    const ScopedVariable device("SENTREL_COM2", modem.slave);
+    SetActiveSerialPort(nullptr);
+    Start();
+    AddConnection("Büro €", "office.log");
+    Select(0);
+    kit::test::ProcessEvents(20);
+    EXPECT_FALSE(Online());
+
+    clock_.Set(1997, 12, 19, 9, 5, 3);
+    setCarrier("1");
+    ASSERT_TRUE(WaitUntil([] { return Online(); }));
+    // The modem answers: its characters wait in the receive queue (a
+    // pseudo-terminal's own output never waits, so nothing is sent).
+    ASSERT_EQ(::write(modem.master, "CONNECT 33600\r\n", 15), 15);
+    ASSERT_TRUE(WaitUntil([] { return TrafficCounters.receiveBytes > 0; }));
+    EXPECT_EQ(TrafficCounters.receiveBytes.load() % 15, 0);
+    EXPECT_EQ(TrafficCounters.receiveCps.load(), 15.0 * CPS_FACTOR);
+
+    clock_.Set(1997, 12, 19, 10, 15, 43);
+    setCarrier("0");
+    ASSERT_TRUE(WaitUntil([] { return !Online(); }));
+    EXPECT_EQ(ReadBytes(dir_ / "office.log"),
+              "19/12/97 09:05:03 Connected Büro €\r\n19/12/97 10:15:43 Disconnected, Online 001:10:40\r\n");
+    EXPECT_EQ(ConnectionTable.totalSeconds[0], 4240);
+    kit::test::ProcessEvents();
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(ErrorBeeps(), 0);
+    Stop();
 }
 
 TEST_F(PortMonitorTest, TheLinuxPortWithoutADeviceStaysOfflineAndStopsWhenAsked) {

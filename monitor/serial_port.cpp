@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,6 +20,9 @@ namespace {
 // The original timer ticks every 32 ms: a shorter sleep lasts one tick,
 // which CPS_FACTOR relies on.
 constexpr unsigned kTimerTickMs = 32;
+
+std::mutex sleepMutex;
+std::condition_variable sleepEnds;
 
 class LinuxSerialPort final : public SerialPort {
 public:
@@ -50,16 +55,16 @@ public:
         return true;
     }
 
-    // In ticks, so that closing the window (CarrierStop) need not wait out a
-    // whole 1.5 s poll interval.
+    // At least one tick. A longer sleep ends early when the carrier thread
+    // is asked to stop, so that closing the window need not wait out a
+    // whole 1.5 s poll interval; it wakes for nothing else (a thread that
+    // looked at the flag every tick cost more than its polls).
     void Sleep(unsigned milliseconds) override {
-        unsigned left = milliseconds < kTimerTickMs ? kTimerTickMs : milliseconds;
-        while (left > 0) {
-            const unsigned step = left < kTimerTickMs ? left : kTimerTickMs;
-            DosSleep(step);
-            left -= step;
-            if (CarrierStop != 0) return;
-        }
+        DosSleep(kTimerTickMs);
+        if (milliseconds <= kTimerTickMs) return;
+        std::unique_lock<std::mutex> lock(sleepMutex);
+        sleepEnds.wait_for(lock, std::chrono::milliseconds(milliseconds - kTimerTickMs),
+                           [] { return CarrierStop != 0; });
     }
 
     // Time-critical +2 is nice -2, idle time nice 19. Going back up from 19
@@ -98,6 +103,11 @@ std::mutex portMutex;
 std::shared_ptr<SerialPort> activePort;
 
 }  // namespace
+
+void EndPortSleeps() {
+    std::lock_guard<std::mutex> lock(sleepMutex);
+    sleepEnds.notify_all();
+}
 
 std::unique_ptr<SerialPort> MakeLinuxSerialPort() { return std::make_unique<LinuxSerialPort>(); }
 

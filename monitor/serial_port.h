@@ -52,6 +52,9 @@ String SerialDevicePath(const String& device);
 PortTrouble OpenTrouble(int error);
 PortTrouble QuestionTrouble(int error);
 
+// Ends the Linux port's sleeps that wait for CarrierStop (once it is set).
+void EndPortSleeps();
+
 // The port in use (the Linux port unless a test set another).
 std::shared_ptr<SerialPort> ActiveSerialPort();
 void SetActiveSerialPort(std::shared_ptr<SerialPort> port);  // null: the Linux port
