@@ -89,6 +89,22 @@ TEST(DemoData, TheFormatReadsEveryCallAndTransferOfTheLog) {
         events += e.connections + e.transfers;
     }
     EXPECT_EQ(EventTable.lastIndex + 1, events);
+    // The whole log, as its summary shows it.
+    int calls = 0, files = 0;
+    long seconds = 0, bytes = 0;
+    double cost = 0;
+    for (int i = 0; i <= ServiceTotals.lastIndex; ++i) {
+        calls += ServiceTotals.connections[i];
+        seconds += ServiceTotals.connectSeconds[i];
+        cost += ServiceTotals.cost[i];
+        files += ServiceTotals.transfers[i];
+        bytes += ServiceTotals.transferBytes[i];
+    }
+    EXPECT_EQ(calls, 128);
+    EXPECT_EQ(seconds, 64 * 3600 + 22 * 60 + 48);
+    EXPECT_NEAR(cost, 210.39, 0.005);
+    EXPECT_EQ(files, 142);
+    EXPECT_EQ(bytes, 45472096);
     // The last months before this year's December: 24 August to 27 November
     // 2026, so that two-digit criteria years select them.
     EXPECT_EQ(DateYear(ReportDateRange.first), 2026);

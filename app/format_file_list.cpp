@@ -64,10 +64,13 @@ String StatusFieldText(int id) {
 
 String CfgExtension() { return GuiStrTable(1000).Right(4); }
 
-// The record of exactly that name. The container's own search takes the
+// The record of exactly that file. The container's own search takes the
 // first record beginning with it, which for A.CFG can be AB's: opening, the
 // in-use mark and the statistics would then go to AB.
 FormatFileRecord* FindListedFormatFile(const String& path) {
+    // Only files of the current directory are listed: a format saved
+    // elsewhere under a listed name is not that record.
+    if (path.FindLastOf("/\\") >= 0 && PathDirectory(FullPath(path)) + "/" != CurrentDirectory()) return nullptr;
     Container container;
     const String name = PathBaseName(path);
     for (RECORDCORE* record = CnrSearchString(container.window, name); record != nullptr;

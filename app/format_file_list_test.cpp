@@ -118,6 +118,24 @@ TEST_F(FormatKeptTest, SaveAsIntoAnotherFolderThenSaveWritesTheFormatOnScreen) {
     EXPECT_EQ(ReadFile(out), shown);
 }
 
+// Saved in another folder under the name of a listed file: that record is
+// not the format in use, and gets neither the mark nor its statistics.
+TEST_F(FormatKeptTest, AFormatSavedElsewhereUnderAListedNameIsNotThatRecord) {
+    Start();
+    OpenListed("TERMLINK");
+    fs::create_directory(dir_ / "elsewhere");
+    const String out((dir_ / "elsewhere" / "TERMLINK.CFG").string());
+    hook_.AnswerNextFileDialog(out);
+    Choose(ids::kMenuSaveAs, true);
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(CurrentFormatFile, out);
+    EXPECT_EQ(FindFormatFileRecord(out), nullptr);
+    EXPECT_NE(FindFormatFileRecord("TERMLINK.CFG"), nullptr);
+    EXPECT_NE(FindFormatFileRecord(String((dir_ / "TERMLINK.CFG").string())), nullptr);
+    EXPECT_EQ(CnrRecordOf(Container().GetProperty(KIT_PROP_CNR_INUSE)), nullptr);
+    EXPECT_EQ(ReportFormat.logdescrip, String("TermLink/2 session log"));
+}
+
 // A Save As that cannot write leaves the format with the file it came from;
 // File > Save then writes that file again, not the one that failed.
 TEST_F(FormatKeptTest, SaveAsThatFailsKeepsTheFileAndTheFormat) {

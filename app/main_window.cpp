@@ -167,6 +167,17 @@ bool IsNewestLogReaderEnd(MPARAM record) {
 
 void FillFormatFileListThread() { FillFormatFileList(); }
 
+// The builders leave the lists alone when the tables are empty; the reports
+// of an earlier read must not stay on view as if they were this one's.
+void ShowNothingToReport() {
+    for (_WINDOW* page : {&SummaryPage, &DetailPage}) {
+        _WINDOW list;
+        list.Set(*page, ids::kReportList);
+        list.ClearItems();
+    }
+    SetStatusField(STATUS_FIELD_TEXT, kNothingToReportText);
+}
+
 }  // namespace
 
 void InitMainWindow() {
@@ -199,6 +210,7 @@ void OnLogReaderEnded() {
     lastReportWorker = GuiCreateThread(
         [previous] {
             previous.Wait();
+            if (ServiceTotals.currentIndex == -1 && EventTable.lastIndex == -1) ShowNothingToReport();
             ReportWorker();
         },
         0, nullptr);  // the null window: no end message

@@ -10,6 +10,9 @@
 // done its first run.
 extern std::int16_t FirstShowFlag;
 
+// The message field when a read took no call for the reports.
+inline constexpr const char* kNothingToReportText = "No calls in the log match the report criteria";
+
 MRESULT MainWindowProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 MRESULT ProductInfoDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 

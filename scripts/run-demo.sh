@@ -11,5 +11,8 @@ fi
 work=${QUORVANT_DEMO_DIR:-$HOME/.quorvant-demo}
 mkdir -p "$work"
 cp -n demo/* "$work"/ 2>/dev/null || true
+# The log is the program's to read only: a folder made from an older demo
+# gets the log of this one, whose dates the criteria page can reach.
+cp demo/TERMLINK.LOG "$work"/
 cd "$work"
 exec "$OLDPWD/build/app/quorvant" "$@"
