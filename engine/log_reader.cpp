@@ -366,7 +366,7 @@ void HandOverStatistics() {
     std::int64_t total = 0;
     if (ServiceTotals.currentIndex != -1) {
         int last = std::min<int>(ServiceTotals.lastIndex, kServiceTotalsSize - 1);
-        for (int i = 0; i <= last; ++i) total += ServiceTotals.connectSeconds[i];
+        for (int i = 0; i <= last; ++i) total += ServiceExactSums[i].connectSeconds;
     }
     total = std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX);
     DateValue lastConnect = ReportDateRange.last != 0.0 ? std::floor(ReportDateRange.last) : 0.0;
