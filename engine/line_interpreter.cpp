@@ -233,7 +233,9 @@ std::int32_t Elapsed(std::int32_t start, std::int32_t end) {
 void ConnectLine(DateValue date, std::int32_t time, std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
-    const String& service = Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
+    Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
+    if (buffer.Length() > kServiceTextLimit) buffer.Truncate(kServiceTextLimit);
+    const String& service = buffer;
     serviceFilter.Prepare(f.filtserv.View());
     if (!serviceFilter.Matches(service.View(), f.filtservinc)) return;
 
