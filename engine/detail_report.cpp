@@ -19,14 +19,14 @@ bool SameDay(DateValue a, DateValue b) { return std::floor(a) == std::floor(b); 
 
 // The counters of one run, one per level.
 struct DetailCounters {
-    ReportCounters session, day, week, month, year, grand;
+    ExactSums session, day, week, month, year, grand;
 };
 
 void CountConnection(DetailCounters& c, int i) {
-    const auto add = [i](ReportCounters& r) {
-        r.calls = CounterSum(r.calls, 1);
-        r.connectSeconds = CounterSum(r.connectSeconds, EventTable.duration[i]);
-        r.cost = CostSum(r.cost, EventTable.cost[i]);
+    const auto add = [i](ExactSums& r) {
+        r.calls += 1;
+        r.connectSeconds += EventTable.duration[i];
+        r.AddCost(EventTable.cost[i]);
     };
     add(c.grand);
     if (On(ReportFormat.prefsubses)) add(c.session);
@@ -37,10 +37,10 @@ void CountConnection(DetailCounters& c, int i) {
 }
 
 void CountTransfer(DetailCounters& c, int i) {
-    const auto add = [i](ReportCounters& r) {
-        r.files = CounterSum(r.files, 1);
-        r.transferSeconds = CounterSum(r.transferSeconds, EventTable.duration[i]);
-        r.transferBytes = CounterSum(r.transferBytes, EventTable.bytes[i]);
+    const auto add = [i](ExactSums& r) {
+        r.files += 1;
+        r.transferSeconds += EventTable.duration[i];
+        r.transferBytes += EventTable.bytes[i];
     };
     add(c.grand);
     if (On(ReportFormat.prefsubses)) add(c.session);

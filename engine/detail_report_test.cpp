@@ -228,7 +228,9 @@ TEST_F(DetailReportTest, DateLineStandsBeforeTheFirstEventShown) {
               (std::vector<std::string>{L("03/04/1996"), L("    A.ZIP               6000   0000:01:00    100   Recv")}));
 }
 
-TEST_F(DetailReportTest, CountersHoldAtTheLimitOf32Bits) {
+// Two transfers of 2 GB: the day and the grand total count them in 64 bits,
+// and the rate is the sum's.
+TEST_F(DetailReportTest, CountersAddUpBeyond32Bits) {
     EmptyTables();
     const int a = AddService("ALPHANET");
     const DateValue day = MakeDateValue(1996, 3, 4);
@@ -240,7 +242,7 @@ TEST_F(DetailReportTest, CountersHoldAtTheLimitOf32Bits) {
     ReportFormat.prefdettot = 1;
     ReportFormat.prefsubday = 1;
     ReportFormat.prefsubgra = 1;
-    const std::string full = L("    2 Files        2147483647   0000:33:20" "1073741");
+    const std::string full = L("    2 Files        4000000000   0000:33:20" "2000000");
     const std::vector<std::string> lines = Run();
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[5], L("03/04/1996"));
@@ -264,6 +266,28 @@ TEST_F(DetailReportTest, CostCountersAreTheSumOfTheCallsToTheCent) {
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[6], calls);                // day
     EXPECT_EQ(lines[lines.size() - 3], calls);  // grand total
+}
+
+// Read through the interpreter, 3000 calls priced at 100.13 (about all the
+// event table holds) and a call of 40 minutes reach 304395.20: the day and
+// the grand total keep the cents (summed in float they lose about 8.40), and
+// three downloads of 1 GB keep their bytes and rate.
+TEST_F(DetailReportTest, LongLogSumsToTheCentAndTheByte) {
+    InterpretPricedCalls(3000, "100.13", 3, 1000000000);
+    AllOff();
+    ReportFormat.prefdetser = 1;
+    ReportFormat.prefdetdow = 1;
+    ReportFormat.prefdettot = 1;
+    ReportFormat.prefsubday = 1;
+    ReportFormat.prefsubgra = 1;
+    const std::string calls = L("  3001 Calls     00:01:00              0050:40:00  $304395.20");
+    const std::string files = L("    3 Files        3000000000   0000:25:00" "2000000");
+    const std::vector<std::string> lines = Run();
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[7], calls);  // day
+    EXPECT_EQ(lines[8], files);
+    EXPECT_EQ(lines[lines.size() - 4], calls);  // grand total
+    EXPECT_EQ(lines[lines.size() - 3], files);
 }
 
 // Many days, each with every subtotal and blank lines: more lines than a

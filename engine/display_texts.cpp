@@ -1,6 +1,7 @@
 #include "engine/display_texts.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/preferences.h"
@@ -78,4 +79,13 @@ String FormatDisplayDate(DateValue date) {
 
 String FormatMoney(const float& amount) {
     return FormatDoubleWithMask(static_cast<double>(amount), "####0.00;####0.00;0");
+}
+
+String FormatMoney(const Scaled& amount) {
+    if (amount.IsZero()) return String("0");
+    std::string text = (amount.Sign() < 0 ? -amount : amount).Round(2).ToText().Std();
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) text += ".00";
+    else text.append(2 - (text.size() - point - 1), '0');
+    return String(std::move(text));
 }

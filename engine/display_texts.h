@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kit/date.h"
+#include "kit/scaled.h"
 #include "kit/string.h"
 
 // Trims the blanks at both ends of text (in place), then puts "0"s in front
@@ -21,3 +22,5 @@ String FormatDisplayDate(DateValue date);
 
 // The amount with two decimals and no sign ("####0.00;####0.00;0"); 0 gives "0".
 String FormatMoney(const float& amount);
+// The same for an exact amount, rounded half-up to cents.
+String FormatMoney(const Scaled& amount);

@@ -7,6 +7,31 @@
 EventTableRecord EventTable;
 ServiceTotalsRecord ServiceTotals;
 ReportDateRangeRecord ReportDateRange;
+ExactSums ServiceExactSums[kServiceTotalsSize];
+
+namespace {
+
+// Beyond this a float has no cents left to keep.
+constexpr float kDecimalRange = 1.0e15f;
+
+}  // namespace
+
+void ExactSums::AddCost(float amount) {
+    binaryCost += amount;
+    if (!(std::fabs(amount) < kDecimalRange)) costBeyondDecimals = true;
+    if (!costBeyondDecimals && amount != 0.0f) cost += Scaled::FromFloat(amount);
+}
+
+void ExactSums::Add(const ExactSums& other) {
+    calls += other.calls;
+    connectSeconds += other.connectSeconds;
+    cost += other.cost;
+    files += other.files;
+    transferSeconds += other.transferSeconds;
+    transferBytes += other.transferBytes;
+    binaryCost += other.binaryCost;
+    costBeyondDecimals = costBeyondDecimals || other.costBeyondDecimals;
+}
 
 void InitAnalysisTables() {
     ServiceTotals.capacity = kServiceTotalsSize;
@@ -16,6 +41,7 @@ void InitAnalysisTables() {
     std::fill(std::begin(ServiceTotals.transfers), std::end(ServiceTotals.transfers), 0);
     std::fill(std::begin(ServiceTotals.transferSeconds), std::end(ServiceTotals.transferSeconds), 0);
     std::fill(std::begin(ServiceTotals.transferBytes), std::end(ServiceTotals.transferBytes), 0);
+    std::fill(std::begin(ServiceExactSums), std::end(ServiceExactSums), ExactSums{});
 
     EventTable.capacity = kEventTableSize;
     std::fill(std::begin(EventTable.service), std::end(EventTable.service), std::int16_t{0});

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kit/date.h"
+#include "kit/scaled.h"
 #include "kit/string.h"
 
 // Room of the arrays. The capacity values the interpreter honours are the
@@ -43,6 +44,25 @@ struct ServiceTotalsRecord {
     std::int16_t capacity = kServiceTotalsSize;
 };
 
+// The exact running sums of a service or of a report block. The 32-bit
+// fields of the records lose cents and clamp bytes on a long log; these are
+// what the reports show, converted once per line.
+struct ExactSums {
+    std::int64_t calls = 0;
+    std::int64_t connectSeconds = 0;
+    Scaled cost;
+    std::int64_t files = 0;
+    std::int64_t transferSeconds = 0;
+    std::int64_t transferBytes = 0;
+    // A cost no decimal holds (no number, or beyond cents' reach of a float)
+    // makes the sum the float one, as the 32-bit record has it.
+    float binaryCost = 0.0f;
+    bool costBeyondDecimals = false;
+
+    void AddCost(float amount);
+    void Add(const ExactSums& other);
+};
+
 // First and last connection date of the log read; 0.0 means none.
 struct ReportDateRangeRecord {
     DateValue first = 0.0;  // from the first accepted connect line
@@ -52,6 +72,9 @@ struct ReportDateRangeRecord {
 extern EventTableRecord EventTable;
 extern ServiceTotalsRecord ServiceTotals;
 extern ReportDateRangeRecord ReportDateRange;
+// The exact sums of each service of ServiceTotals, by the same index; kept
+// beside its 32-bit fields by the interpreter.
+extern ExactSums ServiceExactSums[kServiceTotalsSize];
 
 // What the application module does at start: capacities 3500 and 50, every
 // numeric array 0 (texts untouched).

@@ -179,6 +179,7 @@ void ClearService(int i, const String& name) {
     ServiceTotals.transfers[i] = 0;
     ServiceTotals.transferSeconds[i] = 0;
     ServiceTotals.transferBytes[i] = 0;
+    ServiceExactSums[i] = ExactSums{};
 }
 
 // Makes the service current; false when the table is full and no stored name
@@ -232,7 +233,9 @@ std::int32_t Elapsed(std::int32_t start, std::int32_t end) {
 void ConnectLine(DateValue date, std::int32_t time, std::string_view line) {
     const ReportFormatRecord& f = ReportFormat;
     thread_local String buffer;
-    const String& service = Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
+    Cut(serviceCutter, buffer, f.servicecor1, f.servicecorL, f.servicecorB, f.servicecorE, line);
+    if (buffer.Length() > kServiceTextLimit) buffer.Truncate(kServiceTextLimit);
+    const String& service = buffer;
     serviceFilter.Prepare(f.filtserv.View());
     if (!serviceFilter.Matches(service.View(), f.filtservinc)) return;
 
@@ -298,6 +301,8 @@ void DisconnectLine(DateValue date, std::int32_t time, std::string_view line) {
     if (counted) {
         ServiceTotals.connections[service] = AddClamped(ServiceTotals.connections[service], 1);
         ServiceTotals.connectSeconds[service] = AddClamped(ServiceTotals.connectSeconds[service], duration);
+        ServiceExactSums[service].calls += 1;
+        ServiceExactSums[service].connectSeconds += duration;
     }
     if (hasEvent) EventTable.duration[event] = duration;
 
@@ -307,7 +312,13 @@ void DisconnectLine(DateValue date, std::int32_t time, std::string_view line) {
     else
         cost = PriceCall(counted ? ServiceTotals.name[service] : uncountedService, s.connectTime, duration, date);
 
-    if (counted) ServiceTotals.cost[service] = CostSum(ServiceTotals.cost[service], cost);
+    if (counted) {
+        // The float of the record is the exact sum's nearest, not a float
+        // sum rounded once per call.
+        ExactSums& sums = ServiceExactSums[service];
+        sums.AddCost(cost);
+        ServiceTotals.cost[service] = sums.costBeyondDecimals ? sums.binaryCost : sums.cost.ToFloat();
+    }
     if (hasEvent) EventTable.cost[event] = cost;
 }
 
@@ -377,6 +388,9 @@ void RecordTransferOf(DateValue date, std::int32_t endTime, std::string_view lin
         ServiceTotals.transfers[service] = AddClamped(ServiceTotals.transfers[service], 1);
         ServiceTotals.transferSeconds[service] = AddClamped(ServiceTotals.transferSeconds[service], duration);
         ServiceTotals.transferBytes[service] = AddClamped(ServiceTotals.transferBytes[service], s.transferSize);
+        ServiceExactSums[service].files += 1;
+        ServiceExactSums[service].transferSeconds += duration;
+        ServiceExactSums[service].transferBytes += s.transferSize;
         if (EventTableHasRoom())
             AppendEvent(date, s.transferStart, duration, s.transferState, s.transferFileName, s.transferSize);
     }

@@ -7,6 +7,10 @@
 #include "kit/date.h"
 #include "kit/string.h"
 
+// The most bytes of a service text a connect line puts into the service
+// table; a longer one (a damaged log) is cut there.
+inline constexpr int kServiceTextLimit = 1024;
+
 // Transfer states.
 enum : std::int16_t {
     TRANSFER_NONE = 0,

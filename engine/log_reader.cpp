@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "engine/display_texts.h"
 #include "engine/event_table.h"
@@ -36,6 +37,8 @@ constexpr std::string_view kUnfilled = "^";
 // a longer line, so that one huge line does not stay in memory for the whole
 // read.
 constexpr std::size_t kKeptLineCapacity = 64 * 1024;
+
+std::atomic<void (*)()> blockHook{nullptr};
 
 // Readers run one at a time, in the order in which StartLogReader was
 // called. Each started reader holds a ticket; a reader whose ticket is not
@@ -250,7 +253,7 @@ DateValue LogReader::FindStartDate(TextFile& file, int century) {
 }
 
 // The lines of a block of the text file from its last one, with their line
-// ends taken off as TextFile::SplitTextBlock takes them off.
+// ends taken off and cut as TextFile::SplitTextBlock does it.
 class LinesFromTheEnd {
 public:
     explicit LinesFromTheEnd(std::string_view bytes) : rest_(bytes) {}
@@ -262,7 +265,7 @@ public:
         if (ended) --end;
         const void* feed = end > 0 ? ::memrchr(rest_.data(), '\n', end) : nullptr;
         const std::size_t start = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - rest_.data()) + 1 : 0;
-        std::size_t length = end - start;
+        std::size_t length = std::min(end - start, kLogLineLimit);
         if (ended && length > 0 && rest_[start + length - 1] == '\r') --length;
         line = rest_.substr(start, length);
         rest_ = rest_.substr(0, start);
@@ -308,7 +311,7 @@ bool LogReader::TakeBlock(TextFile& file, DateValue start) {
             LinesFromTheEnd(bytes).Next(last);
             if (last != kUnfilled && BlockEndsBefore(bytes, start)) return false;
         }
-        count = TextFile::SplitTextBlock(bytes, block_.data(), count);
+        count = TextFile::SplitTextBlock(bytes, block_.data(), count, kLogLineLimit);
         for (int i = count; i < kLogBlockLines; ++i) block_[static_cast<std::size_t>(i)] = kUnfilled;
         passingOver_ = false;
         return true;
@@ -329,6 +332,7 @@ void LogReader::Read(TextFile& file, std::int64_t size, const ReadWindow& window
     DateValue lineDate = 0.0;
     bool pastEnd = false;
     do {
+        if (void (*hook)() = blockHook.load(std::memory_order_relaxed)) hook();
         if (!TakeBlock(file, window.start)) continue;
 
         for (const std::string_view entry : block_) {
@@ -366,7 +370,7 @@ void HandOverStatistics() {
     std::int64_t total = 0;
     if (ServiceTotals.currentIndex != -1) {
         int last = std::min<int>(ServiceTotals.lastIndex, kServiceTotalsSize - 1);
-        for (int i = 0; i <= last; ++i) total += ServiceTotals.connectSeconds[i];
+        for (int i = 0; i <= last; ++i) total += ServiceExactSums[i].connectSeconds;
     }
     total = std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX);
     DateValue lastConnect = ReportDateRange.last != 0.0 ? std::floor(ReportDateRange.last) : 0.0;
@@ -400,20 +404,34 @@ void ReadLog(std::uint64_t ticket) {
         } else if (file.Open(logFile, TEXT_READ) != 0) {
             GuiInvokeMsg(MSG_LOG_OPEN_FAILED, kLogMessageStyle, MainWindow);
         } else {
-            auto reader = std::make_unique<LogReader>();
-            const String from = ReportFormat.filtdatef;
-            const String to = ReportFormat.filtdatet;
-            if (from.View() != kNoDate)
-                window.start = ParseDateText(from.View(), window.century);
-            else
-                window.start = reader->FindStartDate(file, window.century);
-            window.end = to.View() != kNoDate ? ParseDateText(to.View(), window.century)
-                                              : CurrentDateValue();
-            file.RewindFile();
-            reader->Read(file, size, window);
-            file.Close();
-            if (StopFlag == 0) LogReadPendingFlag = 0;
-            reader->ShowStatus(ReportFormat.logdescrip);
+            // Memory is bounded by the line limit; should it still run out,
+            // the read ends with a message (still pending, like a stopped
+            // one) and the program goes on with what was read.
+            bool failed = false;
+            try {
+                file.SetLineLimit(kLogLineLimit);
+                auto reader = std::make_unique<LogReader>();
+                const String from = ReportFormat.filtdatef;
+                const String to = ReportFormat.filtdatet;
+                if (from.View() != kNoDate)
+                    window.start = ParseDateText(from.View(), window.century);
+                else
+                    window.start = reader->FindStartDate(file, window.century);
+                window.end = to.View() != kNoDate ? ParseDateText(to.View(), window.century)
+                                                  : CurrentDateValue();
+                file.RewindFile();
+                reader->Read(file, size, window);
+                file.Close();
+                if (StopFlag == 0) LogReadPendingFlag = 0;
+                reader->ShowStatus(ReportFormat.logdescrip);
+            } catch (const std::exception&) {
+                failed = true;
+            }
+            if (failed) {
+                file.Close();
+                SetStatusField(STATUS_FIELD_TEXT, ReportFormat.logdescrip);
+                GuiInvokeMsg(MSG_LOG_READ_FAILED, kLogMessageStyle, MainWindow);
+            }
         }
     }
     HandOverStatistics();
@@ -501,6 +519,8 @@ void ReadLogFile() {
     queue.busy = false;
     queue.changed.notify_all();
 }
+
+void SetLogBlockHook(void (*hook)()) { blockHook.store(hook); }
 
 int CurrentCenturyYear() {
     int year = DateYear(CurrentDateValue());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +16,12 @@
 enum : int {
     MSG_LOG_OPEN_FAILED = 8,
     MSG_LOG_MISSING = 9,
+    MSG_LOG_READ_FAILED = 12,
 };
+
+// The most bytes of a log line that are read; the rest of a longer line (a
+// damaged log, a file that is no log) is passed over up to its line end.
+inline constexpr std::size_t kLogLineLimit = 64 * 1024;
 
 // Lines per block: the unit of reading, of the progress text and of the skip.
 inline constexpr int kLogBlockLines = 100;
@@ -40,6 +46,9 @@ Thread NewestNotifyingReader();
 // The reader's body: reads the log of ReportFormat when LogReadPendingFlag is
 // set, then hands the statistics to the format-file list.
 void ReadLogFile();
+// For tests: runs before each block a read takes; what it throws fails the
+// read as running out of memory does. Null for none.
+void SetLogBlockHook(void (*hook)());
 
 // A DateValue at midnight from "day/month/year". A year of 0 to 99 lies in the
 // century of today's date; "00/00/00" gives 1 January of the century's year

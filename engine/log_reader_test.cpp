@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "engine/event_table.h"
 #include "engine/format_file.h"
 #include "engine/format_file_stats.h"
+#include "engine/line_interpreter.h"
 #include "engine/log_fields.h"
 #include "engine/log_generator.h"
 #include "engine/report_format.h"
@@ -594,6 +596,86 @@ TEST_F(LogReaderTest, LogWithoutReadPermissionGivesMessage8) {
     EXPECT_EQ(LogReadPendingFlag, 1);
     EXPECT_TRUE(StatusTexts().empty());
     EXPECT_EQ(HandOvers().size(), 1u);
+}
+
+// A log damaged in the middle: megabytes without a line feed. The lines
+// around it are read, and the long line as its first kLogLineLimit bytes: its
+// date and connect message still count, its service text ends at no "|" and
+// is empty, so it counts for the first service. A service text of 10000
+// bytes goes into the service table as its first kServiceTextLimit.
+TEST_F(LogReaderTest, ALineWithoutEndIsCutAndTheLinesAfterItAreRead) {
+    ReportFormat.servicecorL = "|";
+    const std::string huge = Line(3, 3, 1997, "10:00:00", "CONNECT Gamma") + std::string(5 << 20, 'x');
+    const std::string longName = "J\xc3\xbcrgen\xe2\x82\xac" + std::string(10000, 'x');
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        WriteLog({Line(2, 3, 1997, "09:00:00", "CONNECT Alpha|"), Line(2, 3, 1997, "09:10:00", "BYE"), huge,
+                  Line(3, 3, 1997, "10:20:00", "BYE"),
+                  Line(4, 3, 1997, "11:00:00", "CONNECT ") + longName + "|",
+                  Line(4, 3, 1997, "11:30:00", "BYE")},
+                 end);
+        Read();
+        EXPECT_EQ(LogReadPendingFlag, 0);
+        EXPECT_TRUE(hook_.Boxes().empty());
+        EXPECT_EQ(Events(), (std::vector<Event>{{Day(2, 3, 1997), 9 * 3600},
+                                                {Day(3, 3, 1997), 10 * 3600},
+                                                {Day(4, 3, 1997), 11 * 3600}}));
+        ASSERT_EQ(ServiceTotals.lastIndex, 1);
+        EXPECT_EQ(ServiceTotals.name[0], "Alpha");
+        EXPECT_EQ(ServiceTotals.connectSeconds[0], 30 * 60);
+        EXPECT_EQ(ServiceTotals.name[1], String(longName.substr(0, kServiceTextLimit)));
+        EXPECT_EQ(ServiceTotals.connectSeconds[1], 30 * 60);
+    }
+}
+
+// The same without a date range: the search for the first dated line reads
+// line by line, and a log that is one long line without any end reads as
+// that line, cut.
+TEST_F(LogReaderTest, ALogWithoutAnyLineEndIsOneCutLine) {
+    ReportFormat.filtdatef = "00/00/00";
+    ReportFormat.servicecorL = "|";
+    {
+        std::ofstream out((directory_ / "comm.log").string(), std::ios::binary);
+        out << std::string(3 << 20, '\0') << "\n"
+            << Line(2, 3, 1997, "09:00:00", "CONNECT Alpha|") << "\n"
+            << Line(2, 3, 1997, "09:10:00", "BYE") << "\n"
+            << Line(2, 3, 1997, "09:20:00", "CONNECT Beta ") << std::string(4 << 20, 'y');
+    }
+    Read();
+    EXPECT_EQ(Events(), (std::vector<Event>{{Day(2, 3, 1997), 9 * 3600}, {Day(2, 3, 1997), 9 * 3600 + 1200}}));
+    ASSERT_EQ(ServiceTotals.lastIndex, 0);
+    EXPECT_EQ(ServiceTotals.connections[0], 1);
+    EXPECT_EQ(LogReadPendingFlag, 0);
+}
+
+// Running out of memory in the middle of a read ends that read with message
+// 12, keeps it pending and hands over what was read; the next read is whole.
+TEST_F(LogReaderTest, AReadThatRunsOutOfMemoryEndsWithAMessage) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 250; ++i) lines.push_back(Line(2, 3, 1997, "10:00:00"));
+    WriteLog(lines);
+    static int blocks = 0;
+    blocks = 0;
+    SetLogBlockHook([] {
+        if (++blocks == 2) throw std::bad_alloc();
+    });
+    Read();
+    SetLogBlockHook(nullptr);
+    std::vector<kit::RecordedBox> boxes = hook_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].id, MSG_LOG_READ_FAILED);
+    EXPECT_EQ(boxes[0].style, 0x4020);
+    EXPECT_EQ(EventTable.lastIndex, 99);  // the first block
+    EXPECT_EQ(LogReadPendingFlag, 1);
+    ASSERT_EQ(HandOvers().size(), 1u);
+    ASSERT_FALSE(StatusTexts().empty());
+    EXPECT_EQ(StatusTexts().back(), "Test log");
+
+    hook_.Clear();
+    Read();
+    EXPECT_TRUE(hook_.Boxes().empty());
+    EXPECT_EQ(EventTable.lastIndex, 249);
+    EXPECT_EQ(LogReadPendingFlag, 0);
 }
 
 TEST_F(LogReaderTest, NothingPendingOnlyHandsOver) {

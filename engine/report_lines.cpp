@@ -83,33 +83,77 @@ void AddDateHeader(const ReportList& list) { AddReportLine("DATE", list); }
 
 void AddServiceHeader(const ReportList& list) { AddReportLine("SERVICE", list); }
 
-void AddCallsLine(std::int32_t calls, std::int32_t seconds, float cost, const ReportList& list) {
+namespace {
+
+// A count of 64 bits where a 32-bit one is shown (a duration's seconds).
+std::int32_t Shown32(std::int64_t value) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The calls line of any counters, the cost already a money text.
+void CallsLine(std::int64_t calls, std::int64_t seconds, const String& money, const ReportList& list) {
     if (calls < 1) return;
-    const String count = GuiStr(calls);
+    const String count = GuiStr(static_cast<long long>(calls));
     String line = "  " + count + " Calls";
     if (seconds >= 1) {
         line += Blanks(9 - count.Length());
-        line += ClockText(seconds / calls);
+        line += ClockText(Shown32(seconds / calls));
         line += Blanks(14);
-        line += DurationText(seconds);
-        line += RightAligned(Money(cost), 12);
+        line += DurationText(Shown32(seconds));
+        line += RightAligned(money, 12);
     }
     AddReportLine(line, list);
 }
 
-void AddFilesLine(std::int32_t files, std::int32_t bytes, std::int32_t seconds, const ReportList& list) {
-    const std::int32_t cps = CharactersPerSecond(bytes, seconds);
+void FilesLine(std::int64_t files, std::int64_t bytes, std::int64_t seconds, const ReportList& list) {
+    const std::int32_t cps = seconds > 0 ? Shown32(bytes / seconds) : 0;
     if (files < 1) return;
-    const String count = GuiStr(files);
+    const String count = GuiStr(static_cast<long long>(files));
     String line = "    " + count + " Files";
     if (bytes > 0 || seconds > 0) {
         line += Blanks(9 - count.Length());
-        line += RightAligned(GuiStr(bytes), 9);
+        line += RightAligned(GuiStr(static_cast<long long>(bytes)), 9);
         line += Blanks(3);
-        line += DurationText(seconds);
+        line += DurationText(Shown32(seconds));
         line += RightAligned(GuiStr(cps), 7);
     }
     AddReportLine(line, list);
+}
+
+String Money(const ExactSums& sums) {
+    if (sums.costBeyondDecimals) return Money(sums.binaryCost);
+    return Preferences.CurrencySymbol + FormatMoney(sums.cost);
+}
+
+// The record's counters as exact sums, for the lines they share.
+ExactSums SumsOf(const ReportCounters& counters) {
+    ExactSums sums;
+    sums.calls = counters.calls;
+    sums.connectSeconds = counters.connectSeconds;
+    sums.AddCost(counters.cost);
+    sums.files = counters.files;
+    sums.transferSeconds = counters.transferSeconds;
+    sums.transferBytes = counters.transferBytes;
+    return sums;
+}
+
+}  // namespace
+
+void AddCallsLine(std::int32_t calls, std::int32_t seconds, float cost, const ReportList& list) {
+    CallsLine(calls, seconds, Money(cost), list);
+}
+
+void AddFilesLine(std::int32_t files, std::int32_t bytes, std::int32_t seconds, const ReportList& list) {
+    FilesLine(files, bytes, seconds, list);
+}
+
+void AddCallsLine(const ExactSums& sums, const ReportList& list) {
+    CallsLine(sums.calls, sums.connectSeconds, Money(sums), list);
+}
+
+void AddFilesLine(const ExactSums& sums, const ReportList& list) {
+    FilesLine(sums.files, sums.transferBytes, sums.transferSeconds, list);
 }
 
 void AddSessionLines(const String& name, std::int32_t start, std::int32_t duration, float cost,
@@ -141,6 +185,12 @@ void AddTransferLine(const String& name, std::int32_t bytes, std::int32_t second
 }
 
 void AddSubtotalBlock(SubtotalKind kind, DateValue date, ReportCounters& counters, const ReportList& list) {
+    ExactSums sums = SumsOf(counters);
+    AddSubtotalBlock(kind, date, sums, list);
+    counters = ReportCounters{};
+}
+
+void AddSubtotalBlock(SubtotalKind kind, DateValue date, ExactSums& sums, const ReportList& list) {
     if (BlankLinesOn()) AddReportLine("", list);
     switch (kind) {
     case SUBTOTAL_DAY:
@@ -158,9 +208,9 @@ void AddSubtotalBlock(SubtotalKind kind, DateValue date, ReportCounters& counter
     default:
         break;
     }
-    AddCallsLine(counters.calls, counters.connectSeconds, counters.cost, list);
-    AddFilesLine(counters.files, counters.transferBytes, counters.transferSeconds, list);
-    counters = ReportCounters{};
+    AddCallsLine(sums, list);
+    AddFilesLine(sums, list);
+    sums = ExactSums{};
 }
 
 ShownDateRange ShownReportDates() {
@@ -174,21 +224,26 @@ std::int32_t DaysCovered(DateValue first, DateValue last) {
     return static_cast<std::int32_t>(std::floor(std::fabs(last - first))) + 1;
 }
 
-void AddTotalsBlock(const ReportCounters& counters, const ReportList& list) {
+void AddTotalsBlock(const ReportCounters& counters, const ReportList& list) { AddTotalsBlock(SumsOf(counters), list); }
+
+void AddTotalsBlock(const ExactSums& sums, const ReportList& list) {
     const ShownDateRange range = ShownReportDates();
     const std::int32_t days = DaysCovered(range.first, range.last);
     const std::int32_t weeks = days / 7 + 1;
     const std::int32_t months = days / 30 + 1;
-    const float average = months > 0 ? counters.cost / static_cast<float>(months) : 0.0f;
 
     const String stars = String::Repeat('*', 61);
     AddReportLine(stars, list);
     AddReportLine(FormatDisplayDate(range.first) + " - " + FormatDisplayDate(range.last), list);
     AddReportLine(GuiStr(months) + " Months, " + GuiStr(weeks) + " Weeks, " + GuiStr(days) + " Days", list);
-    AddCallsLine(counters.calls, counters.connectSeconds, counters.cost, list);
-    AddFilesLine(counters.files, counters.transferBytes, counters.transferSeconds, list);
-    if (average > 0.0f) {
-        AddReportLine("Average Monthly Cost " + Preferences.CurrencySymbol + FormatMoney(average), list);
+    AddCallsLine(sums, list);
+    AddFilesLine(sums, list);
+    if (sums.costBeyondDecimals) {
+        const float average = months > 0 ? sums.binaryCost / static_cast<float>(months) : 0.0f;
+        if (average > 0.0f) AddReportLine("Average Monthly Cost " + Money(average), list);
+    } else if (months > 0 && sums.cost.Sign() > 0) {
+        AddReportLine("Average Monthly Cost " + Preferences.CurrencySymbol + FormatMoney(sums.cost / Scaled(months)),
+                      list);
     }
     AddReportLine(stars, list);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/event_table.h"
 #include "kit/date.h"
 #include "kit/string.h"
 #include "kit/window.h"
@@ -71,6 +72,14 @@ void AddTransferLine(const String& name, std::int32_t bytes, std::int32_t second
 // Heading, calls and files lines of counters, which are then zeroed.
 void AddSubtotalBlock(SubtotalKind kind, DateValue date, ReportCounters& counters, const ReportList& list);
 void AddTotalsBlock(const ReportCounters& counters, const ReportList& list);
+
+// The same lines of exact running sums, which the summary and the detail
+// report keep: a long log's cost and bytes are shown as they add up, not as
+// their 32-bit records hold them.
+void AddCallsLine(const ExactSums& sums, const ReportList& list);
+void AddFilesLine(const ExactSums& sums, const ReportList& list);
+void AddSubtotalBlock(SubtotalKind kind, DateValue date, ExactSums& sums, const ReportList& list);
+void AddTotalsBlock(const ExactSums& sums, const ReportList& list);
 // Description and date range, centred on column 30, and an empty line.
 void AddReportTitle(const ReportList& list);
 

@@ -14,6 +14,7 @@
 #include "engine/cost_tables.h"
 #include "engine/event_table.h"
 #include "engine/format_file.h"
+#include "engine/line_interpreter.h"
 #include "engine/log_reader.h"
 #include "engine/preferences.h"
 #include "engine/report_lines.h"
@@ -89,6 +90,7 @@ inline int AddService(const char* name) {
     t.name[i] = name;
     t.connections[i] = t.connectSeconds[i] = t.transfers[i] = t.transferSeconds[i] = t.transferBytes[i] = 0;
     t.cost[i] = 0.0f;
+    ServiceExactSums[i] = ExactSums{};
     return i;
 }
 
@@ -110,11 +112,17 @@ inline void AddEvent(int service, DateValue date, std::int32_t start, std::int32
         t.connections[service] += 1;
         t.connectSeconds[service] += duration;
         t.cost[service] += cost;
+        ServiceExactSums[service].calls += 1;
+        ServiceExactSums[service].connectSeconds += duration;
+        ServiceExactSums[service].AddCost(cost);
         ReportDateRange.last = date;
     } else {
         t.transfers[service] += 1;
         t.transferSeconds[service] += duration;
         t.transferBytes[service] = CounterSum(t.transferBytes[service], bytes);  // held, as the reader holds it
+        ServiceExactSums[service].files += 1;
+        ServiceExactSums[service].transferSeconds += duration;
+        ServiceExactSums[service].transferBytes += bytes;
     }
     if (ReportDateRange.first == 0.0) ReportDateRange.first = date;
 }
@@ -139,6 +147,67 @@ inline void TwoServicesSharingAChargedProvider() {
     const int b = AddService("BETANET");
     AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
     AddEvent(b, MakeDateValue(1996, 3, 5), 3600, 600, 2.0f, EVENT_CONNECTION);
+}
+
+// Through the interpreter, as a long log reads: calls of one minute to
+// ALPHANET, each priced by its provider at the rate per minute, and then
+// downloads of transferBytes bytes, 500 seconds each, in one more call.
+inline void InterpretPricedCalls(int calls, const char* rate, int downloads = 0, std::int32_t transferBytes = 0) {
+    InitAnalysisTables();
+    ClearCostTables();
+    ProviderTable.lastIndex = 0;
+    ProviderTable.names[0] = "Flat";
+    for (String& field : ProviderTable.records[0].field) field = ".";
+    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "0";
+    ProviderTable.records[0].field[PROVIDER_FREE_HOURS] = "0";
+    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
+    String* period = ProviderTable.records[0].field;
+    period[RatePeriod::Field(0, RatePeriod::kWeekdays)] = "1";
+    period[RatePeriod::Field(0, RatePeriod::kSaturday)] = "1";
+    period[RatePeriod::Field(0, RatePeriod::kSunday)] = "1";
+    period[RatePeriod::Field(0, RatePeriod::kFrom)] = "00:00:00";
+    period[RatePeriod::Field(0, RatePeriod::kTo)] = "23:59:59";
+    period[RatePeriod::Field(0, RatePeriod::kCostPerUnit)] = rate;
+    period[RatePeriod::Field(0, RatePeriod::kSecondsPerUnit)] = "60";
+    period[RatePeriod::Field(0, RatePeriod::kApplyFreeHours)] = "0";
+    ServiceLinks.lastIndex = 0;
+    ServiceLinks.names[0] = "ALPHANET";
+    ServiceLinks.providerIndex[0] = 0;
+    BuildServiceProviderIndex();
+
+    ResetReportFormat();
+    ReportFormatRecord& f = ReportFormat;
+    f.logdescrip = "Long log";
+    f.connectmsg = "CONNECT ";
+    f.dconnectmsg = "HANGUP";
+    f.servicecor1 = "CONNECT ";
+    f.servicecorL = "|";
+    f.downmsg = "RECEIVING";
+    f.beginmsg = "XFER-START";
+    f.endmsg = "XFER-DONE";
+    f.sizecor1 = "SIZE=";
+    f.sizecorL = "|";
+    f.sizecorM = "SIZE=";
+    ResetInterpreterForRead();
+
+    const DateValue day = MakeDateValue(1996, 3, 4);
+    const String connect("CONNECT ALPHANET|");
+    const String hangup("HANGUP");
+    for (int i = 0; i < calls; ++i) {
+        InterpretLogLine(day, 3600, connect, 1);
+        InterpretLogLine(day, 3660, hangup, 1);
+    }
+    if (downloads == 0) return;
+    const String size("SIZE=" + GuiStr(transferBytes) + "|");
+    InterpretLogLine(day, 7200, connect, 1);
+    for (int i = 0; i < downloads; ++i) {
+        const std::int32_t start = 7300 + i * 600;
+        InterpretLogLine(day, start, String("RECEIVING"), 1);
+        InterpretLogLine(day, start, String("XFER-START"), 1);
+        InterpretLogLine(day, start, size, 1);
+        InterpretLogLine(day, start + 500, String("XFER-DONE"), 1);
+    }
+    InterpretLogLine(day, 7200 + 600 * (downloads + 1), hangup, 1);
 }
 
 inline std::string Joined(const std::vector<String>& lines) {

@@ -31,7 +31,7 @@ void BuildSummaryReport() {
 }
 
 void WriteSummaryReport(const ReportList& list) {
-    ReportCounters sums;
+    ExactSums sums;
     ChargedProviderList = String::Empty();
 
     const int last = ServiceTotals.lastIndex;
@@ -49,21 +49,14 @@ void WriteSummaryReport(const ReportList& list) {
 
     for (int i = 0; i <= last; ++i) {
         // A provider's monthly charge goes to the first service linked to it.
-        const float cost = ProviderMonthlyCharges(ServiceTotals.name[i]) + ServiceTotals.cost[i];
+        ExactSums service;
+        service.AddCost(ProviderMonthlyCharges(ServiceTotals.name[i]));
+        service.Add(ServiceExactSums[i]);
         AddReportLine(ServiceTotals.name[i], list);
-        AddCallsLine(ServiceTotals.connections[i], ServiceTotals.connectSeconds[i], cost, list);
-        if (anyTransfers) {
-            AddFilesLine(ServiceTotals.transfers[i], ServiceTotals.transferBytes[i],
-                         ServiceTotals.transferSeconds[i], list);
-        }
+        AddCallsLine(service, list);
+        if (anyTransfers) AddFilesLine(service, list);
         AddReportLine("", list);
-
-        sums.calls = CounterSum(sums.calls, ServiceTotals.connections[i]);
-        sums.connectSeconds = CounterSum(sums.connectSeconds, ServiceTotals.connectSeconds[i]);
-        sums.cost = CostSum(sums.cost, cost);
-        sums.files = CounterSum(sums.files, ServiceTotals.transfers[i]);
-        sums.transferSeconds = CounterSum(sums.transferSeconds, ServiceTotals.transferSeconds[i]);
-        sums.transferBytes = CounterSum(sums.transferBytes, ServiceTotals.transferBytes[i]);
+        sums.Add(service);
     }
 
     AddTotalsBlock(sums, list);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::current_path(path);
         return path;
     }();
+    // COST.INI and its folder go when the fuzzer ends.
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+            std::filesystem::remove_all(dir, ignored);
+        });
+        return true;
+    }();
+    (void)cleanup;
     hook.Clear();
 
     // The input is the six values, each ending at the byte sequence "\xFF\xFE".

@@ -18,6 +18,15 @@ const std::string& ScratchPath(const char* name) {
     static const std::string base = "/tmp/format_file_fuzz_" + std::to_string(::getpid());
     static std::string load = base + "_load.cfg";
     static std::string save = base + "_save.cfg";
+    // The scratch files go when the fuzzer ends, not with the temporary folder.
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::remove(load.c_str());
+            std::remove(save.c_str());
+        });
+        return true;
+    }();
+    (void)cleanup;
     return std::string_view(name) == "load" ? load : save;
 }
 

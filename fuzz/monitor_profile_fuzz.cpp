@@ -84,10 +84,16 @@ void CheckLoaded() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::filesystem::path dir =
+    static const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("sentrel-profile-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
+    // Sentrel.INI, the logs and their folder go when the fuzzer ends.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+        std::filesystem::remove_all(dir, ignored);
+    });
     GuiInitApp("SENTREL", "Sentrel");
     GuiInitWindows(&GuiAppInfo());
     static MonitorModule module(0, "SENTREL.hlp", String::Empty());

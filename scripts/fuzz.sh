@@ -16,7 +16,12 @@ for target in build-fuzz/fuzz/*_fuzz; do
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   echo "fuzzing $name for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$seconds" -max_len=4096 "$corpus" >"build-fuzz/$name.log" 2>&1 ||
-    { tail -50 "build-fuzz/$name.log"; exit 1; }
+  ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$seconds" -max_len=4096 "$corpus" >"build-fuzz/$name.log" 2>&1 &
+  pid=$!
+  wait "$pid" || { tail -50 "build-fuzz/$name.log"; exit 1; }
   tail -1 "build-fuzz/$name.log"
+  # Scratch files are named after the fuzzer's process; none may stay behind.
+  tmp=${TMPDIR:-/tmp}
+  left=$(find "$tmp" -maxdepth 1 -regextype posix-extended -regex ".*/[^/]*[-_]${pid}([^0-9][^/]*)?" 2>/dev/null || true)
+  if [ -n "$left" ]; then echo "$name left scratch files behind: $left"; exit 1; fi
 done

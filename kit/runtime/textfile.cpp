@@ -34,6 +34,8 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         consumed_ = std::exchange(other.consumed_, 0);
         eof_ = std::exchange(other.eof_, false);
         writeFailed_ = std::exchange(other.writeFailed_, false);
+        lineLimit_ = std::exchange(other.lineLimit_, 0);
+        passingOver_ = std::exchange(other.passingOver_, false);
     }
     return *this;
 }
@@ -62,6 +64,7 @@ int TextFile::Open(const String& name, int mode) {
     consumed_ = 0;
     eof_ = false;
     writeFailed_ = false;
+    passingOver_ = false;
     return 0;
 }
 
@@ -74,6 +77,7 @@ void TextFile::Close() {
     begin_ = end_ = 0;
     consumed_ = 0;
     eof_ = false;
+    passingOver_ = false;
 }
 
 bool TextFile::Fill() {
@@ -84,13 +88,40 @@ bool TextFile::Fill() {
     }
     begin_ = 0;
     end_ = 0;
-    const std::size_t n = std::fread(buffer_.get(), 1, capacity_, file_);
-    if (n == 0) {
-        eof_ = true;
-        return false;
+    for (;;) {
+        const std::size_t n = std::fread(buffer_.get(), 1, capacity_, file_);
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        end_ = PassOverCutLine(buffer_.get(), n);
+        if (end_ > 0) return true;
     }
-    end_ = n;
-    return true;
+}
+
+std::size_t TextFile::PassOverCutLine(char* at, std::size_t count) {
+    if (!passingOver_) return count;
+    const char* feed = static_cast<const char*>(std::memchr(at, '\n', count));
+    if (feed == nullptr) {
+        consumed_ += static_cast<std::int64_t>(count);
+        return 0;
+    }
+    // The line feed stays, to end the cut line.
+    const std::size_t gone = static_cast<std::size_t>(feed - at);
+    std::memmove(at, feed, count - gone);
+    consumed_ += static_cast<std::int64_t>(gone);
+    passingOver_ = false;
+    return count - gone;
+}
+
+void TextFile::CutUnendedLine(std::size_t lineStart) {
+    if (lineLimit_ == 0 || passingOver_) return;
+    const std::size_t kept = end_ - begin_;
+    if (kept <= lineStart || kept - lineStart <= lineLimit_) return;
+    const std::size_t cut = kept - lineStart - lineLimit_;
+    end_ -= cut;
+    consumed_ += static_cast<std::int64_t>(cut);
+    passingOver_ = true;
 }
 
 bool TextFile::ReadTextLine(String& line) {
@@ -102,10 +133,16 @@ bool TextFile::ReadTextLine(String& line) {
         const std::size_t available = end_ - begin_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t take = newline ? static_cast<std::size_t>(newline - start) : available;
+        // Beyond the limit the line's bytes are passed over, not kept.
+        std::size_t keep = take;
+        if (lineLimit_ != 0) {
+            const std::size_t held = first ? 0 : static_cast<std::size_t>(line.Length());
+            keep = held >= lineLimit_ ? 0 : std::min(take, lineLimit_ - held);
+        }
         if (first)
-            line.Assign(start, take);
-        else
-            line += std::string_view(start, take);
+            line.Assign(start, keep);
+        else if (keep > 0)
+            line += std::string_view(start, keep);
         first = false;
         if (newline != nullptr) {
             begin_ += take + 1;
@@ -242,6 +279,8 @@ void TextFile::ReadMore() {
     std::size_t capacity = capacity_ == 0 ? kBufferBytes : capacity_;
     if (kept == capacity) capacity *= 2;
     else if (capacity > kBufferBytes && kept < kBufferBytes / 2) capacity = kBufferBytes;
+    // Passing over a cut line goes at the pace of the room after what is kept.
+    while (passingOver_ && capacity - kept < kBufferBytes / 2) capacity *= 2;
     if (capacity != capacity_) {
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (kept > 0) std::memcpy(grown.get(), buffer_.get() + begin_, kept);
@@ -254,7 +293,7 @@ void TextFile::ReadMore() {
     end_ = kept;
     const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
     if (got == 0) eof_ = true;
-    end_ += got;
+    end_ += PassOverCutLine(buffer_.get() + end_, got);
 }
 
 int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
@@ -284,12 +323,15 @@ int TextFile::ReadTextLineViews(std::string_view* lines, int n) {
             }
             break;
         }
+        CutUnendedLine(read > 0 ? ends[read - 1] + 1 : 0);
+        scan = std::min(scan, end_ - begin_);
         ReadMore();
     }
     const char* const base = buffer_ ? buffer_.get() + begin_ : nullptr;
     std::size_t start = 0;
     for (int i = 0; i < read; ++i) {
         std::size_t length = ends[i] - start;
+        if (lineLimit_ != 0) length = std::min(length, lineLimit_);
         const bool hasEnd = !(lastWithoutEnd && i == read - 1);
         if (hasEnd && length > 0 && base[start + length - 1] == '\r') --length;
         lines[i] = std::string_view(base + start, length);
@@ -331,6 +373,14 @@ std::string_view TextFile::ReadTextBlock(int n, int& lines) {
             }
             break;
         }
+        if (lineLimit_ != 0 && end_ - begin_ > lineLimit_) {
+            // Only a line longer than the limit can be cut: its start is
+            // after the last line feed kept.
+            const char* const base = buffer_.get() + begin_;
+            const void* lastFeed = ::memrchr(base, '\n', end_ - begin_);
+            CutUnendedLine(lastFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lastFeed) - base) + 1 : 0);
+            scan = std::min(scan, end_ - begin_);
+        }
         ReadMore();
     }
     if (read == 0) return {};
@@ -341,7 +391,8 @@ std::string_view TextFile::ReadTextBlock(int n, int& lines) {
     return block;
 }
 
-int TextFile::SplitTextBlock(std::string_view block, std::string_view* lines, int n) {
+int TextFile::SplitTextBlock(std::string_view block, std::string_view* lines, int n, std::size_t lineLimit) {
+    const std::size_t limit = lineLimit != 0 ? lineLimit : block.size();
     if (block.empty() || n <= 0) return 0;
     const char* const base = block.data();
     const char* const end = base + block.size();
@@ -355,14 +406,15 @@ int TextFile::SplitTextBlock(std::string_view block, std::string_view* lines, in
         const char* from = start;
         for (int i = 0; i < found; ++i) {
             const char* feed = start + feeds[i];
-            std::size_t length = static_cast<std::size_t>(feed - from);
+            std::size_t length = std::min(static_cast<std::size_t>(feed - from), limit);
             if (length > 0 && from[length - 1] == '\r') --length;
             lines[read++] = std::string_view(from, length);
             from = feed + 1;
         }
         if (found < room) {
             // No more line feeds: the rest is a last line without one.
-            if (from < end && read < n) lines[read++] = std::string_view(from, static_cast<std::size_t>(end - from));
+            if (from < end && read < n)
+                lines[read++] = std::string_view(from, std::min(static_cast<std::size_t>(end - from), limit));
             break;
         }
         start = from;
@@ -423,4 +475,5 @@ void TextFile::RewindFile() {
     begin_ = end_ = 0;
     consumed_ = 0;
     eof_ = false;
+    passingOver_ = false;
 }

@@ -25,9 +25,10 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return String(path);
     }
-    std::vector<std::string> ReadAll(const String& path) {
+    std::vector<std::string> ReadAll(const String& path, std::size_t limit = 0) {
         TextFile file;
         EXPECT_EQ(file.Open(path, TEXT_READ), 0);
+        file.SetLineLimit(limit);
         std::vector<std::string> lines;
         String line;
         while (file.ReadTextLine(line)) lines.push_back(line.Std());
@@ -36,10 +37,12 @@ protected:
         return lines;
     }
     // The same lines as views, perBlock at a time, at the same positions.
-    std::vector<std::string> ReadAllAsViews(const String& path, int perBlock) {
+    std::vector<std::string> ReadAllAsViews(const String& path, int perBlock, std::size_t limit = 0) {
         TextFile file, byLine;
         EXPECT_EQ(file.Open(path, TEXT_READ), 0);
         EXPECT_EQ(byLine.Open(path, TEXT_READ), 0);
+        file.SetLineLimit(limit);
+        byLine.SetLineLimit(limit);
         std::vector<std::string> lines;
         std::vector<std::string_view> views(static_cast<std::size_t>(perBlock));
         for (;;) {
@@ -56,16 +59,18 @@ protected:
         return lines;
     }
     // The same lines as blocks, perBlock lines at a time, split afterwards.
-    std::vector<std::string> ReadAllAsBlocks(const String& path, int perBlock) {
+    std::vector<std::string> ReadAllAsBlocks(const String& path, int perBlock, std::size_t limit = 0) {
         TextFile file, byLine;
         EXPECT_EQ(file.Open(path, TEXT_READ), 0);
         EXPECT_EQ(byLine.Open(path, TEXT_READ), 0);
+        file.SetLineLimit(limit);
+        byLine.SetLineLimit(limit);
         std::vector<std::string> lines;
         std::vector<std::string_view> views(static_cast<std::size_t>(perBlock));
         for (;;) {
             int count = -1;
             const std::string_view block = file.ReadTextBlock(perBlock, count);
-            EXPECT_EQ(TextFile::SplitTextBlock(block, views.data(), perBlock), count);
+            EXPECT_EQ(TextFile::SplitTextBlock(block, views.data(), perBlock, limit), count);
             for (int i = 0; i < count; ++i) {
                 lines.emplace_back(views[static_cast<std::size_t>(i)]);
                 byLine.ReadTextLine();
@@ -124,6 +129,43 @@ TEST_F(TextFileTest, VeryLongLinesAcrossTheBuffer) {
     EXPECT_EQ(lines[1], longLine);
     EXPECT_EQ(lines[2].back(), 'y');
     EXPECT_EQ(lines[3], "end");
+}
+
+// With a line limit every read gives each line's first bytes up to it and
+// passes over the rest to the line end, wherever the buffer fills fall; the
+// position still counts every byte.
+TEST_F(TextFileTest, LinesBeyondTheLimitAreCut) {
+    const std::size_t limit = 1000;
+    const std::string huge(5 * 1024 * 1024 + 3, 'x');
+    const std::string nearly(limit + 1, 'n');
+    const std::string u8 = "J\xc3\xbcrgen \xe2\x82\xac ";
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\n" + huge + "\nb\n", {"a", huge.substr(0, limit), "b"}},
+        {"a\r\n" + huge + "\r\nb", {"a", huge.substr(0, limit), "b"}},
+        {huge, {huge.substr(0, limit)}},  // no line end at all
+        {u8 + huge + "\n" + nearly + "\r\n" + std::string(limit, 'e') + "\r\nlast",
+         {u8 + huge.substr(0, limit - u8.size()), nearly.substr(0, limit), std::string(limit, 'e'), "last"}},
+        {std::string(limit - 1, 'r') + "\r\n\n", {std::string(limit - 1, 'r'), ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        const String path = Write(c.bytes);
+        EXPECT_EQ(ReadAll(path, limit), c.lines);
+        for (int perBlock : {1, 2, 100}) {
+            EXPECT_EQ(ReadAllAsViews(path, perBlock, limit), c.lines);
+            EXPECT_EQ(ReadAllAsBlocks(path, perBlock, limit), c.lines);
+        }
+        TextFile file;
+        ASSERT_EQ(file.Open(path, TEXT_READ), 0);
+        file.SetLineLimit(limit);
+        std::string_view views[100];
+        while (file.ReadTextLineViews(views, 100) == 100) {
+        }
+        EXPECT_EQ(file.FilePosition(), static_cast<std::int64_t>(c.bytes.size()));
+    }
 }
 
 TEST_F(TextFileTest, PositionSizeAndRewind) {

@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,8 +75,15 @@ QString LocateHelpFile(const QString& name) {
 bool ReadHelpFile(const QString& path, HelpFile& help) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    // Help files are small; a damaged or huge one is cut at 16 MB.
-    QByteArray bytes = file.read(16 * 1024 * 1024);
+    // Help files are small; a damaged or huge one is cut at 16 MB. Read in
+    // pieces: a read of 16 MB at once takes (and clears) 16 MB for any file.
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < kLimit) {
+        const QByteArray piece = file.read(std::min<qint64>(64 * 1024, kLimit - bytes.size()));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     QString text = QString::fromUtf8(bytes);
     static const QRegularExpression marker(QStringLiteral("^\\s*<!--\\s*panel\\s+(\\w+)\\s*-->\\s*$"),
                                            QRegularExpression::MultilineOption);
@@ -108,8 +116,9 @@ QString PanelTitle(const QString& panel, const QString& key) {
                                                 QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch match = heading.match(panel);
     if (!match.hasMatch()) return QStringLiteral("Panel ") + key;
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QString title = match.captured(1);
-    title.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    title.remove(tag);
     return title.trimmed();
 }
 
@@ -267,6 +276,14 @@ void ShowHelpForWindow(HostWidget* host) {
                 return;
             }
     }
+}
+
+bool HelpPanelsOfFile(const QString& path, const std::vector<QString>& keys, std::vector<QString>& panels) {
+    HelpFile help;
+    if (!ReadHelpFile(path, help)) return false;
+    panels.clear();
+    for (const QString& key : keys) panels.push_back(PanelHtml(help, key));
+    return true;
 }
 
 // For tests: the panel the help window shows, or empty.

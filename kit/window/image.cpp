@@ -140,6 +140,9 @@ QImage DrawProgramIcon() {
 
 // ---- OS/2 icon and bitmap files ----
 
+// The largest side of an icon read from a file.
+constexpr int kMaxIconSide = 1024;
+
 unsigned U16(const QByteArray& b, qsizetype at) {
     if (at < 0 || at + 2 > b.size()) return 0;
     return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
@@ -179,7 +182,7 @@ Os2Bitmap ReadBitmapHeader(const QByteArray& b, qsizetype at) {
     } else {
         return bm;
     }
-    if (bm.width <= 0 || bm.height <= 0 || bm.width > 1024 || bm.height > 2048) return bm;
+    if (bm.width <= 0 || bm.height <= 0 || bm.width > kMaxIconSide || bm.height > 2 * kMaxIconSide) return bm;
     if (bm.bits != 1 && bm.bits != 4 && bm.bits != 8 && bm.bits != 24) return bm;
     if (bm.bits <= 8) {
         const int count = 1 << bm.bits;
@@ -362,11 +365,17 @@ Image GuiReadIconFile(const String& path) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // A few bytes can claim a picture of any size (the reader fills what the
+    // file lacks); an icon is never larger than this.
+    reader.setAllocationLimit(16);
     QImage best;
     const int count = std::max(1, reader.imageCount());
     for (int i = 0; i < count && i < 64; ++i) {
         if (i > 0 && !reader.jumpToImage(i)) break;
+        const QSize claimed = reader.size();
+        if (claimed.width() > kMaxIconSide || claimed.height() > kMaxIconSide) continue;
         QImage one = reader.read();
+        if (one.width() > kMaxIconSide || one.height() > kMaxIconSide) continue;
         if (!one.isNull() && one.width() * one.height() > best.width() * best.height()) best = one;
     }
     return ImageFromQImage(best);

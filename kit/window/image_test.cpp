@@ -205,6 +205,30 @@ TEST_F(ImageTest, FilesThatAreNoIconGiveTheProgramIcon) {
     }
 }
 
+// A bitmap header claiming a picture far taller than its bytes: the reader
+// would fill the rest in and hand back a picture megabytes large.
+TEST_F(ImageTest, AFewBytesClaimingAHugePictureGiveNone) {
+    const auto bitmap = [](unsigned width, unsigned height) {
+        Bytes b = {'B', 'M'};
+        Put32(b, 290);  // file size
+        Put32(b, 0);    // reserved
+        Put32(b, 32);   // bits at
+        Put32(b, 12);   // 1.x header
+        Put16(b, width);
+        Put16(b, height);
+        Put16(b, 1);  // planes
+        Put16(b, 1);  // bits per pixel
+        for (int i = 0; i < 6; ++i) b.push_back(i % 2 == 0 ? 0x00 : 0xFF);  // palette
+        while (b.size() < 290) b.push_back(0xF0);
+        return b;
+    };
+    EXPECT_TRUE(GuiReadIconFile(Write(dir, "tall.bmp", bitmap(32, 16388))).IsNull());
+    EXPECT_TRUE(GuiReadIconFile(Write(dir, "wide.bmp", bitmap(30000, 1))).IsNull());
+    const Image small = GuiReadIconFile(Write(dir, "small.bmp", bitmap(32, 32)));
+    ASSERT_FALSE(small.IsNull());
+    EXPECT_EQ(small.Height(), 32);
+}
+
 TEST_F(ImageTest, FileIconsOfProgramsAndPointers) {
     const String program = Write(dir, "monitor.exe", {'M', 'Z'});
     Write(dir, "monitor.ico", WindowsIcon({{16, 0x00C000}}));

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 
 #include <cstdio>
@@ -177,6 +178,29 @@ TEST_F(HelpTest, F1ShowsTheExtendedPanelOfTheDialog) {
     GuiShowHelpIndex();
     EXPECT_EQ(kit::ShownHelpPanel(), String("index"));
     dialog.Unload();
+}
+
+// The file is read in pieces up to its limit of 16 MB: a panel within it is
+// shown, a panel beyond it is not there.
+TEST_F(HelpTest, AHelpFileBeyondTheLimitIsCutThere) {
+    const std::string big = "BIG" + std::to_string(::getpid()) + ".HLP";
+    {
+        std::ofstream file(big, std::ios::binary);
+        file << "<!-- panel 5001 -->\n<h1>J\xc3\xbcrgen \xe2\x82\xac</h1>\n";
+        file << std::string(16 * 1024 * 1024, ' ') << "\n<!-- panel 5002 -->\n<h1>Beyond</h1>\n";
+    }
+    GuiAppInfo().helpInstance = Create(big.c_str());
+    ASSERT_NE(GuiAppInfo().helpInstance, nullptr);
+    const auto shownText = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* text = top->findChild<QTextBrowser*>(QStringLiteral("kitHelpText"))) return text->toPlainText();
+        return QString();
+    };
+    GuiShowHelp(5001);
+    EXPECT_TRUE(shownText().startsWith(QString::fromUtf8("J\xc3\xbcrgen \xe2\x82\xac"))) << shownText().toStdString();
+    GuiShowHelp(5002);
+    EXPECT_TRUE(shownText().contains(QStringLiteral("No help is available"))) << shownText().left(80).toStdString();
+    std::remove(big.c_str());
 }
 
 TEST_F(HelpTest, WithoutAnInstanceHelpDoesNothing) {

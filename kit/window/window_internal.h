@@ -161,6 +161,10 @@ void AttachAccelerators(HostWidget* host, const AcceleratorTableResource* table)
 // Help: F1 in a window shows its extended panel.
 void ShowHelpForWindow(HostWidget* host);
 void ShowHelpPanel(int panel);
+// The panels a help file gives for the keys ("5011", "index", "contents",
+// "using"), as the help window would show them, without a window; false when
+// the file cannot be read. For tests and fuzzing.
+bool HelpPanelsOfFile(const QString& path, const std::vector<QString>& keys, std::vector<QString>& panels);
 
 // Applies the kit colours to a widget's palette.
 void ApplyColours(QWidget* widget, const long colours[4]);

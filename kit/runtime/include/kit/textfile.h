@@ -1,6 +1,7 @@
 // Text files: lines written with CR LF, read with LF or CR LF.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,7 +18,9 @@ enum TextFileMode : int {
 
 // One open file. A carriage return in front of a line feed is not part of a
 // line, a last line without a line end is still read, and lines of any
-// length and any bytes (NUL included) are read whole.
+// length and any bytes (NUL included) are read whole, unless a line limit is
+// set: then a longer line is read as its first limit bytes and the rest of it
+// is passed over, so that memory stays bounded whatever the file holds.
 class TextFile {
 public:
     TextFile() = default;
@@ -28,6 +31,8 @@ public:
     TextFile& operator=(TextFile&& other) noexcept;
 
     int Open(const String& name, int mode);  // 0 on success
+    // The most bytes of a line that any read gives; 0 (the default) for none.
+    void SetLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
     bool IsOpen() const { return file_ != nullptr; }
     void Close();
 
@@ -48,8 +53,9 @@ public:
     // set to their number. Good as long as ReadTextLineViews' views are.
     std::string_view ReadTextBlock(int n, int& lines);
     // The lines of such a piece, up to n, their line ends taken off as the
-    // other reads take them off. Gives their number.
-    static int SplitTextBlock(std::string_view block, std::string_view* lines, int n);
+    // other reads take them off, and each cut to lineLimit bytes unless it is
+    // 0. Gives their number.
+    static int SplitTextBlock(std::string_view block, std::string_view* lines, int n, std::size_t lineLimit = 0);
 
     // Each line is written with CR LF. False on a write error.
     bool WriteTextLine(const String& line);
@@ -64,6 +70,13 @@ public:
 private:
     bool Fill();
     void ReadMore();
+    // The line that starts lineStart bytes after begin_ and has no line feed
+    // among the bytes kept: cut to the limit when it is longer, the rest of
+    // it passed over as it is read.
+    void CutUnendedLine(std::size_t lineStart);
+    // Bytes just read into [at, at + count) while a cut line is passed over:
+    // those before its line feed go. Gives how many stay.
+    std::size_t PassOverCutLine(char* at, std::size_t count);
     std::FILE* file_ = nullptr;
     int mode_ = 0;
     std::unique_ptr<char[]> buffer_;
@@ -73,6 +86,8 @@ private:
     std::int64_t consumed_ = 0;
     bool eof_ = false;
     bool writeFailed_ = false;
+    std::size_t lineLimit_ = 0;
+    bool passingOver_ = false;  // the bytes read next belong to a cut line
     std::vector<std::size_t> lineEnds_;  // of ReadTextLineViews, scratch
 };
 
