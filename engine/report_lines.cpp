@@ -40,8 +40,10 @@ namespace {
 String Blanks(int count) { return String::Repeat(' ', count > 0 ? count : 0); }
 
 // The text after width minus its length blanks; a wider text is kept whole.
-String RightAligned(const String& text, int width) { return Blanks(width - text.Length()) + text; }
-String Padded(const String& text, int width) { return text + Blanks(width - text.Length()); }
+// Lengths are characters as the screen shows them, so that a name or a
+// currency symbol of more than one UTF-8 byte keeps the columns.
+String RightAligned(const String& text, int width) { return Blanks(width - ShownLength(text)) + text; }
+String Padded(const String& text, int width) { return text + Blanks(width - ShownLength(text)); }
 
 String Money(float cost) { return Preferences.CurrencySymbol + FormatMoney(cost); }
 
@@ -56,7 +58,7 @@ std::int32_t CharactersPerSecond(std::int32_t bytes, std::int32_t seconds) {
 bool BlankLinesOn() { return ReportFormat.prefdetbla != 0; }
 
 String Centred(const String& text) {
-    return Blanks(30 - text.Length() / 2) + text;
+    return Blanks(30 - ShownLength(text) / 2) + text;
 }
 
 }  // namespace

@@ -306,6 +306,36 @@ TEST_F(ReportLinesTest, TitleIsCentredOnColumn30) {
     }
 }
 
+// Fields count characters as the screen shows them, so a name or currency
+// of more than one UTF-8 byte (or a byte of an old code page) keeps the
+// columns of the lines below it; ASCII lines are as before.
+TEST_F(ReportLinesTest, NonAsciiTextsKeepTheColumns) {
+    AddTransferLine("FILE.ZIP", 40000, 8, 2, list_);
+    const std::string tail = lines_[0].Std().substr(10 + 4 + 15);
+    for (const char* name : {"N\xc3\xbcrnberg.zip", "N\xfcrnberg.zip", "Bericht f\xc3\xbcr.txt", "\xe2\x82\xac.txt"}) {
+        lines_.clear();
+        AddTransferLine(name, 40000, 8, 2, list_);
+        const int shown = ShownLength(String(name));
+        EXPECT_EQ(lines_[0].Std(), L("    " + std::string(name) + std::string(15 - shown, ' ') + tail)) << name;
+    }
+
+    lines_.clear();
+    AddCallsLine(3, 210, 12.5f, list_);
+    Preferences.CurrencySymbol = "\xe2\x82\xac";
+    AddCallsLine(3, 210, 12.5f, list_);
+    AddSessionLines("N\xc3\xbcrnberg Online", 3600, 754, 1.25f, list_);
+    ASSERT_EQ(lines_.size(), 4u);
+    EXPECT_EQ(lines_[0].Std(), L("  3 Calls        00:01:10              0000:03:30      $12.50"));
+    EXPECT_EQ(lines_[1].Std(), L("  3 Calls        00:01:10              0000:03:30      \xe2\x82\xac" "12.50"));
+    EXPECT_EQ(lines_[2].Std(), L("  N\xc3\xbcrnberg Online"));
+    EXPECT_EQ(lines_[3].Std(), L("                 01:00:00              0000:12:34       \xe2\x82\xac" "1.25"));
+
+    lines_.clear();
+    ReportFormat.logdescrip = "N\xc3\xbcrnberg Online";
+    AddReportTitle(list_);
+    EXPECT_EQ(lines_[0].Std(), L(std::string(30 - 15 / 2, ' ') + "N\xc3\xbcrnberg Online"));
+}
+
 TEST_F(ReportLinesTest, ListBoxLinesKeepTheirIndent) {
     std::vector<String> other;
     ReportList plain(other);

@@ -305,3 +305,52 @@ String GuiChr(int code) {
 }
 
 double GuiCeil(double value) { return std::ceil(value); }
+
+int Utf8SequenceLength(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    unsigned char low = 0x80;   // the range of the second byte excludes
+    unsigned char high = 0xBF;  // overlong forms, surrogates and > U+10FFFF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < static_cast<std::size_t>(length)) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (int i = 2; i < length; ++i)
+        if ((byte(at + static_cast<std::size_t>(i)) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int sequence = Utf8SequenceLength(text, i);
+        if (sequence == 0) return false;
+        i += static_cast<std::size_t>(sequence);
+    }
+    return true;
+}
+
+int ShownLength(std::string_view text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const int sequence = Utf8SequenceLength(text, i);
+        i += sequence > 0 ? static_cast<std::size_t>(sequence) : 1;
+    }
+    return count;
+}

@@ -41,6 +41,22 @@ void TestHook::AnswerNextBox(int answer) {
 void TestHook::AnswerNextFileDialog(const String& fileName) {
     std::lock_guard lock(mutex_);
     fileAnswers_.push_back(fileName);
+    fileShown_.push_back(false);
+}
+
+void TestHook::ShowNextFileDialog() {
+    std::lock_guard lock(mutex_);
+    fileAnswers_.push_back(String());
+    fileShown_.push_back(true);
+}
+
+bool TestHook::TakeRealFileDialog(const String& title) {
+    std::lock_guard lock(mutex_);
+    if (fileShown_.empty() || !fileShown_.front()) return false;
+    fileAnswers_.pop_front();
+    fileShown_.pop_front();
+    fileDialogs_.push_back(title);
+    return true;
 }
 
 std::vector<RecordedBox> TestHook::Boxes() const {
@@ -82,6 +98,7 @@ void TestHook::Clear() {
     std::lock_guard lock(mutex_);
     boxAnswers_.clear();
     fileAnswers_.clear();
+    fileShown_.clear();
     boxes_.clear();
     beeps_.clear();
     clipboard_.clear();
@@ -114,6 +131,7 @@ String TestHook::TakeFileDialog(const String& title, const String& initial) {
     if (fileAnswers_.empty()) return String();  // Cancel
     String answer = fileAnswers_.front();
     fileAnswers_.pop_front();
+    fileShown_.pop_front();
     return answer;
 }
 

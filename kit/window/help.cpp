@@ -200,13 +200,13 @@ void ShowPanel(const QString& key) {
 void* WinCreateHelpInstance(HAB, HELPINIT* init) {
     if (init == nullptr) return nullptr;
     auto instance = std::make_unique<HelpInstance>();
-    QString path = LocateHelpFile(QString::fromLatin1(init->pszHelpLibraryName ? init->pszHelpLibraryName : ""));
+    QString path = LocateHelpFile(kit::QtPath(init->pszHelpLibraryName ? init->pszHelpLibraryName : ""));
     if (path.isEmpty() || !ReadHelpFile(path, instance->file)) {
         init->ulReturnCode = 0x1001;  // help file not found
         return nullptr;
     }
     instance->libraryPath = path;
-    instance->title = QString::fromLatin1(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : "Help");
+    instance->title = kit::ToQt(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : "Help");
     instance->helpTable = static_cast<int>(init->phtHelpTable & 0xFFFF);
     instance->module = static_cast<int>(init->hmodHelpTableModule);
     init->ulReturnCode = 0;
@@ -236,7 +236,7 @@ void GuiSetHlpFile(int, const char* file) {
             return;
         }
         auto help = std::make_unique<HelpFile>();
-        QString path = LocateHelpFile(QString::fromLatin1(file));
+        QString path = LocateHelpFile(kit::QtPath(file));
         if (!path.isEmpty() && ReadHelpFile(path, *help)) SelectedFile() = std::move(help);
     });
 }

@@ -1,11 +1,14 @@
 // Images, icon resources, icon files and owner-drawing pointers.
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -13,6 +16,7 @@
 #include <set>
 
 #include "image_control.h"
+#include "kit/files.h"
 #include "window_internal.h"
 
 int Image::Width() const { return data_ ? data_->image.width() : 0; }
@@ -350,12 +354,21 @@ void UseProgramIcon() {
 bool GuiWriteIconFile(const Image& image, const String& path) {
     const QImage* q = QImageOf(image);
     if (q == nullptr || path.IsEmpty()) return false;
-    return q->save(ToQt(path), "PNG");
+    return q->save(QtPath(path), "PNG");
 }
 
 Image GuiReadIconFile(const String& path) {
-    QFile file(ToQt(path));
-    if (path.IsEmpty() || !file.open(QIODevice::ReadOnly)) return Image();
+    // Opened by the name's own bytes: Qt cannot name a file whose name is
+    // not UTF-8.
+    const int descriptor = path.IsEmpty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return Image();
+    struct stat info {};
+    QFile file;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return Image();
+    }
     // Icon files are small; a huge file is not one.
     if (file.size() > 4 * 1024 * 1024) return Image();
     const QByteArray bytes = file.readAll();
@@ -412,19 +425,24 @@ Image GuiImageFromPointer(HPOINTER pointer) {
 }
 
 HPOINTER WinLoadFileIcon(const String& file, bool) {
-    QFileInfo info(ToQt(file));
+    // The file's own bytes throughout: Qt cannot name a file whose name is
+    // not UTF-8.
+    String path = file;
     // A bare program name is looked for where it would be started from.
-    if (!info.exists() && !file.View().empty() && file.View().find('/') == std::string_view::npos) {
-        const QString found = QStandardPaths::findExecutable(ToQt(file));
-        if (!found.isEmpty()) info = QFileInfo(found);
+    if (!FileExists(path) && !file.View().empty() && file.View().find('/') == std::string_view::npos) {
+        const QString found = QStandardPaths::findExecutable(QtPath(file));
+        if (!found.isEmpty()) path = PathFromQt(found);
     }
     // No file, no icon: a program that is not there shows none.
-    if (!info.exists()) return 0;
-    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    if (path.IsEmpty() || !FileExists(path)) return 0;
+    const int slash = path.FindLastOf("/");
+    const String name = path.Mid(slash + 1);
+    const int dot = name.FindLastOf(".");
+    const String stem = (slash >= 0 ? path.Left(slash + 1) : String("./")) + (dot < 0 ? name : name.Left(dot));
     for (const char* ext : {".ico", ".ICO", ".Ico", ".png", ".PNG"}) {
-        const QString candidate = stem + QLatin1String(ext);
-        if (QFileInfo::exists(candidate)) {
-            Image image = GuiReadIconFile(FromQt(candidate));
+        const String candidate = stem + ext;
+        if (FileExists(candidate)) {
+            Image image = GuiReadIconFile(candidate);
             if (!image.IsNull()) return GuiPointerFromImage(image);
         }
     }

@@ -51,6 +51,7 @@ int ShowBox(const MessageBoxRequest& request) {
                                              QMessageBox::NoButton, parent);
     // Texts carry file names and log lines: markup in them is not ours.
     box->setTextFormat(Qt::PlainText);
+    SetShownText(box.get(), request.text);
     std::vector<ButtonSpec> buttons = ButtonsOf(request.style);
     std::vector<QAbstractButton*> made;
     for (const ButtonSpec& spec : buttons) made.push_back(box->addButton(spec.button));

@@ -119,42 +119,4 @@ QString MnemonicText(const String& text) {
     return out;
 }
 
-namespace {
-
-// Texts are single-byte. Bytes from 0x80 read as Latin-1; the control
-// range shows the system code page's symbols (the arrows 0x18, 0x19, 0x1E
-// and 0x1F of titles), except tab, line ends and the two symbols that
-// Latin-1 has elsewhere (0x14, 0x15).
-constexpr char16_t kLowGlyphs[32] = {
-    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0,      0,
-    0x2642, 0x2640, 0,      0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0,      0,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-};
-
-}  // namespace
-
-QString ToQt(const String& text) {
-    QString out = QString::fromLatin1(text.c_str(), text.Length());
-    for (QChar& c : out)
-        if (c.unicode() < 32 && kLowGlyphs[c.unicode()] != 0) c = QChar(kLowGlyphs[c.unicode()]);
-    return out;
-}
-
-String FromQt(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        char16_t u = c.unicode();
-        char byte = '?';
-        if (u < 256) {
-            byte = static_cast<char>(u);
-        } else {
-            for (int i = 1; i < 32; ++i)
-                if (kLowGlyphs[i] == u) byte = static_cast<char>(i);
-        }
-        bytes += byte;
-    }
-    return String(std::move(bytes));
-}
-
 }  // namespace kit

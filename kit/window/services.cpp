@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "kit/files.h"
 #include "kit/test_hook.h"
 #include "window_internal.h"
 
@@ -33,13 +35,14 @@ QString CaselessMask(const QString& mask) {
 }  // namespace kit
 
 String FileDialog(const _WINDOW& owner, const String& title, const String& initial, int flags) {
-    if (kit::TestHook* hook = kit::TestHook::Active()) return hook->TakeFileDialog(title, initial);
+    if (kit::TestHook* hook = kit::TestHook::Active())
+        if (!hook->TakeRealFileDialog(title)) return hook->TakeFileDialog(title, initial);
     String result;
     kit::RunOnGuiThread([&] {
         QWidget* parent = nullptr;
         if (!owner.IsNull())
             if (kit::HostWidget* host = kit::HostFromHandle(owner.Handle())) parent = host->window();
-        QString start = kit::ToQt(initial);
+        QString start = kit::QtPath(initial);
         start.replace(u'\\', u'/');
         QString directory = QDir::currentPath();
         QString name = start;
@@ -47,6 +50,14 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
         if (slash >= 0) {
             directory = slash == 0 ? QStringLiteral("/") : start.left(slash);
             name = start.mid(slash + 1);
+        }
+        // Qt cannot show a folder whose name is not UTF-8: the dialog starts
+        // in the nearest one above it that it can.
+        if (slash > 0 && !IsValidUtf8(initial.View())) {
+            String folder = initial.Left(initial.FindLastOf("/\\"));
+            while (!folder.IsEmpty() && !(IsValidUtf8(folder.View()) && DirectoryExists(folder)))
+                folder = folder.Left(std::max(folder.FindLastOf("/\\"), 0));
+            directory = folder.IsEmpty() ? QStringLiteral("/") : kit::QtPath(folder);
         }
         bool mask = name.contains(u'*') || name.contains(u'?');
         auto dialog = std::make_unique<QFileDialog>(parent, kit::ToQt(title), directory);
@@ -68,7 +79,7 @@ String FileDialog(const _WINDOW& owner, const String& title, const String& initi
         }
         const std::optional<int> code = kit::ExecUnlessTakenByOwner(dialog);
         if (code == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-            result = kit::FromQt(dialog->selectedFiles().first());
+            result = kit::PathFromQt(dialog->selectedFiles().first());
     });
     return result;
 }

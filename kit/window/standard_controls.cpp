@@ -128,18 +128,18 @@ public:
         if (style & ES_UNREADABLE) edit_->setEchoMode(QLineEdit::Password);
         int limit = c.resource->data != nullptr ? static_cast<int>(GuiVal(c.resource->data)) : 0;
         edit_->setMaxLength(limit > 0 ? limit : 32767);
-        edit_->setText(ToQt(ResourceText(c)));
+        SetEditText(edit_, ResourceText(c));
         SetWidget(edit_);
         QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { Notify(EN_CHANGE, Handle()); });
     }
     bool GetText(int property, String& text) const override {
         if (property != KIT_PROP_TEXT) return false;
-        text = FromQt(edit_->text());
+        text = EditText(edit_);
         return true;
     }
     bool SetText(int property, const String& text) override {
         if (property != KIT_PROP_TEXT) return false;
-        edit_->setText(ToQt(text));
+        SetEditText(edit_, text);
         edit_->setCursorPosition(0);
         return true;
     }
@@ -395,7 +395,9 @@ public:
         if (index < 0 || index > count) index = count;
         QSignalBlocker block(list_);
         if (widest_ != nullptr) widest_->Offer(text);
-        list_->insertItem(index, ToQt(text));
+        auto* item = new QListWidgetItem(ToQt(text));
+        KeepItemBytes(item, text);
+        list_->insertItem(index, item);  // the list takes the item
         return index;
     }
     void ClearItems() override {
@@ -412,11 +414,12 @@ public:
         if (QListWidgetItem* item = list_->item(index)) {
             if (widest_ != nullptr) widest_->Offer(text);
             item->setText(ToQt(text));
+            KeepItemBytes(item, text);
         }
     }
     String GetItemText(int index) const override {
         QListWidgetItem* item = list_->item(index);
-        return item != nullptr ? FromQt(item->text()) : String();
+        return item != nullptr ? ItemText(item) : String();
     }
     void SelectItem(int index, int on) override {
         QListWidgetItem* item = list_->item(index);
@@ -517,12 +520,12 @@ public:
     }
     bool GetText(int property, String& text) const override {
         if (property != KIT_PROP_TEXT) return false;
-        text = FromQt(combo_->lineEdit()->text());
+        text = ComboText(combo_);
         return true;
     }
     bool SetText(int property, const String& text) override {
         if (property != KIT_PROP_TEXT) return false;
-        combo_->lineEdit()->setText(ToQt(text));
+        SetEditText(combo_->lineEdit(), text);
         return true;
     }
     int InsertItem(const String& text, int index) override {
@@ -532,6 +535,7 @@ public:
         QString shown = combo_->lineEdit()->text();
         QSignalBlocker block(combo_);
         combo_->insertItem(index, ToQt(text));
+        KeepItemBytes(combo_, index, text);
         if (count == 0) combo_->setCurrentIndex(-1);
         combo_->lineEdit()->setText(shown);
         return index;
@@ -555,11 +559,12 @@ public:
         if (index < 0 || index >= combo_->count()) return;
         QString shown = combo_->lineEdit()->text();
         combo_->setItemText(index, ToQt(text));
+        KeepItemBytes(combo_, index, text);
         combo_->lineEdit()->setText(shown);
     }
     String GetItemText(int index) const override {
         if (index < 0 || index >= combo_->count()) return String();
-        return FromQt(combo_->itemText(index));
+        return ItemText(combo_, index);
     }
     void SelectItem(int index, int on) override {
         if (index < 0 || index >= combo_->count()) return;

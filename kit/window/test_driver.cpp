@@ -3,10 +3,13 @@
 #include "kit/test_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QThread>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -507,7 +511,7 @@ QMessageBox* ShownBox() {
 String ShownMessageBoxText() {
     String text;
     RunOnGuiThread([&] {
-        if (QMessageBox* box = ShownBox()) text = FromQt(box->text());
+        if (QMessageBox* box = ShownBox()) text = ShownText(box, box->text());
     });
     return text;
 }
@@ -528,11 +532,87 @@ bool ClickMessageBoxButton(const String& label) {
     });
 }
 
+namespace {
+QFileDialog* ShownFileDialog() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog != nullptr && dialog->isVisible()) return dialog;
+    return nullptr;
+}
+
+// The view of the dialog's folder that is on screen (list or details).
+QAbstractItemView* FileDialogView(QFileDialog* dialog) {
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)); view != nullptr && view->isVisible())
+            return view;
+    return nullptr;
+}
+}  // namespace
+
+String ShownFileDialogFolder() {
+    String folder;
+    RunOnGuiThread([&] {
+        if (QFileDialog* dialog = ShownFileDialog()) folder = PathFromQt(dialog->directory().absolutePath());
+    });
+    return folder;
+}
+
+bool OpenInFileDialog(const String& name) {
+    return OnGui([&] {
+        QFileDialog* dialog = ShownFileDialog();
+        if (dialog == nullptr) return Fail("no file dialog is shown");
+        QAbstractItemView* view = FileDialogView(dialog);
+        if (view == nullptr) return Fail("the file dialog shows no folder");
+        const QString wanted = QtPath(name);
+        // The folder is read on a thread of Qt's: wait for its row.
+        QModelIndex row;
+        QElapsedTimer waited;
+        waited.start();
+        while (!row.isValid() && waited.elapsed() < 5000) {
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(view->rootIndex()) && !row.isValid(); ++r) {
+                const QModelIndex index = model->index(r, 0, view->rootIndex());
+                if (model->data(index, Qt::DisplayRole).toString() == wanted) row = index;
+            }
+            if (!row.isValid()) {
+                Pump(1);
+                QThread::msleep(10);
+            }
+        }
+        if (!row.isValid()) return Fail("the file dialog lists no \"" + name + "\"");
+        view->scrollTo(row);
+        const QPoint point = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        return true;
+    });
+}
+
+bool TypeInFileDialog(const String& name) {
+    return OnGui([&] {
+        QFileDialog* dialog = ShownFileDialog();
+        if (dialog == nullptr) return Fail("no file dialog is shown");
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit == nullptr || !edit->isVisible()) return Fail("the file dialog has no name field");
+        edit->setFocus(Qt::OtherFocusReason);
+        SendKey(edit, Qt::Key_A, Qt::ControlModifier, QString());
+        SendKey(edit, Qt::Key_Backspace, {}, QString(QChar(8)));
+        QPointer<QLineEdit> guard(edit);
+        for (QChar c : QtPath(name)) {
+            if (!guard) return Fail("the file dialog went away while typing");
+            SendKey(edit, KeyOfChar(c), {}, QString(c));
+        }
+        ClosePopups();  // the name completer's list
+        if (!guard) return Fail("the file dialog went away while typing");
+        SendKey(edit, Qt::Key_Return, {}, QStringLiteral("\r"));
+        return true;
+    });
+}
+
 bool GrabPng(const _WINDOW& window, const String& path) {
     return OnGui([&] {
         QWidget* widget = WidgetFromHandle(window.Handle());
         if (widget == nullptr) return Fail("window " + GuiStr(static_cast<long>(window.Id())) + " is not loaded");
-        if (!widget->grab().save(ToQt(path), "PNG")) return Fail("cannot write " + path);
+        if (!widget->grab().save(QtPath(path), "PNG")) return Fail("cannot write " + path);
         return true;
     });
 }

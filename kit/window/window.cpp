@@ -378,7 +378,7 @@ int LoadWindow(_WINDOW::Impl* w, const _WINDOW& parent) {
     QFont font = FontFromKitName(resource->font != nullptr ? String(resource->font) : kDefaultDialogFont);
     host->setFont(font);
     DialogMetrics metrics = MetricsOf(font);
-    host->setWindowTitle(ToQt(String(resource->text != nullptr ? resource->text : "")));
+    SetTitle(host.get(), String(resource->text != nullptr ? resource->text : ""));
 
     if (frame) {
         if (const MenuResource* menu = FindMenu(w->moduleNumber, w->id)) AttachMenu(host.get(), menu);
@@ -776,7 +776,7 @@ void _WINDOW::SetProperty(int property, const String& text) {
             if (property == KIT_PROP_TEXT) t.action->setText(kit::MnemonicText(text));
         } else if (t.host != nullptr) {
             if (property == KIT_PROP_TEXT)
-                t.host->setWindowTitle(kit::ToQt(text));
+                kit::SetTitle(t.host, text);
             else
                 HostSet(t.host, property, static_cast<long>(GuiVal(text)));
         }
@@ -820,7 +820,7 @@ String _WINDOW::GetString(int property) const {
             if (property == KIT_PROP_TEXT) text = KitLabel(t.action->text());
         } else if (t.host != nullptr) {
             if (property == KIT_PROP_TEXT) {
-                text = kit::FromQt(t.host->windowTitle());
+                text = kit::Title(t.host);
             } else {
                 long value = 0;
                 if (HostGet(t.host, property, value)) text = GuiStr(value);
@@ -1199,7 +1199,7 @@ String WinQueryWindowText(HWND window) {
     String text;
     RunOnGuiThread([&] {
         if (kit::HostWidget* host = kit::HostFromHandle(window))
-            text = kit::FromQt(host->windowTitle());
+            text = kit::Title(host);
         else if (kit::Control* control = kit::ControlFromHandle(window))
             control->GetText(KIT_PROP_TEXT, text);
     });
@@ -1238,7 +1238,7 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL* entry) {
     String title(entry->szSwtitle, strnlen(entry->szSwtitle, sizeof entry->szSwtitle));
     HWND window = entry->hwnd;
     RunOnGuiThread([&] {
-        if (kit::HostWidget* host = kit::HostFromHandle(window)) host->setWindowTitle(kit::ToQt(title));
+        if (kit::HostWidget* host = kit::HostFromHandle(window)) kit::SetTitle(host, title);
     });
     return window != 0 ? window : 1;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "control_registry.h"
@@ -16,6 +17,9 @@
 #include "kit/window.h"
 
 class QAction;
+class QComboBox;
+class QLineEdit;
+class QListWidgetItem;
 class QShortcut;
 
 namespace kit {
@@ -142,10 +146,37 @@ void MoveBottomLeft(QWidget* widget, long x, long y);
 
 // "~" mnemonics to Qt ("&", with literal "&" doubled).
 QString MnemonicText(const String& text);
+// Texts across the Qt boundary (qt_text.cpp): UTF-8 both ways; a byte that
+// starts no UTF-8 sequence shows as one character of its own.
 QString ToQt(const String& text);
+String FromQt(const QString& text);  // what the user typed: UTF-8
+// A text shown from original and perhaps edited since: the head and tail
+// the user left keep original's bytes, the rest is UTF-8.
+String FromQt(const QString& shown, const String& original);
+// True when FromQt gives the text back from ToQt's: valid UTF-8 without the
+// control bytes that show as symbols.
+bool ShowsAsUtf8(std::string_view text);
+// File names for Qt's file calls and back: the file system's bytes as UTF-8
+// (Qt itself cannot name a file whose name is not UTF-8).
+QString QtPath(const String& path);
+String PathFromQt(const QString& path);
+// Widgets and items keep the bytes of a text the program set, so that
+// reading it back gives those bytes (see FromQt with original).
+void SetShownText(QWidget* widget, const String& text);
+String ShownText(const QWidget* widget, const QString& shown);
+void SetTitle(QWidget* window, const String& title);
+String Title(const QWidget* window);
+void SetEditText(QLineEdit* edit, const String& text);
+String EditText(const QLineEdit* edit);
+void KeepItemBytes(QListWidgetItem* item, const String& text);
+String ItemText(const QListWidgetItem* item);
+void KeepItemBytes(QComboBox* combo, int index, const String& text);
+String ItemText(const QComboBox* combo, int index);
+// The text of a combination box's entry: the bytes set, of the item picked,
+// or typed.
+String ComboText(const QComboBox* combo);
 // Gives every window without an icon of its own the program's icon.
 void UseProgramIcon();
-String FromQt(const QString& text);
 
 // The built-in classes (standard controls and stand-ins).
 ControlFactory FindControlFactory(const char* className);

@@ -34,7 +34,7 @@ public:
         int limit = c.resource->data != nullptr ? static_cast<int>(GuiVal(String(c.resource->data))) : 0;
         edit_->setMaxLength(limit > 0 ? limit : 32767);
         edit_->setAlignment((readOnly_ && !(style & ES_RIGHT) ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        edit_->setText(ToQt(String(c.resource->text != nullptr ? c.resource->text : "")));
+        SetEditText(edit_, String(c.resource->text != nullptr ? c.resource->text : ""));
         SetWidget(edit_);
         QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { Notify(EN_CHANGE, Handle()); });
     }
@@ -48,13 +48,13 @@ public:
     }
     bool GetText(int property, String& text) const override {
         if (property != KIT_PROP_TEXT) return false;
-        text = FromQt(edit_->text());
+        text = EditText(edit_);
         return true;
     }
     // A text set by the program reports a change like typing does.
     bool SetText(int property, const String& text) override {
         if (property != KIT_PROP_TEXT) return false;
-        edit_->setText(ToQt(text));
+        SetEditText(edit_, text);
         edit_->setCursorPosition(edit_->hasFocus() ? edit_->text().size() : 0);
         Notify(EN_CHANGE, Handle());
         return true;

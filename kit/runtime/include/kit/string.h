@@ -83,6 +83,18 @@ private:
     bool null_ = true;
 };
 
+// Texts as the screen shows them: Linux texts are UTF-8, and a byte that
+// starts no valid UTF-8 sequence (a text of an old DOS or Latin-1 code page)
+// shows as one character of its own.
+// The length of the valid UTF-8 sequence of two or more bytes that starts at
+// byte at; 0 for a single-byte character or a byte of another code page.
+int Utf8SequenceLength(std::string_view text, std::size_t at);
+// True when every byte belongs to an ASCII character or a UTF-8 sequence.
+bool IsValidUtf8(std::string_view text);
+// Characters shown: one per UTF-8 sequence, one per other byte.
+int ShownLength(std::string_view text);
+inline int ShownLength(const String& text) { return ShownLength(text.View()); }
+
 // The kit's function forms of the same operations.
 int GuiStrSearch(const String& text, const String& pattern, int start = 0);
 String GuiStrLeft(const String& text, int n);

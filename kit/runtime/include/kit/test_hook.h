@@ -40,6 +40,10 @@ public:
 
     void AnswerNextBox(int answer);
     void AnswerNextFileDialog(const String& fileName);  // null = Cancel
+    // The next file dialog is the real one, for the test to work through
+    // its widgets (kit::test's file dialog calls); answers queued before it
+    // are taken first.
+    void ShowNextFileDialog();
 
     std::vector<RecordedBox> Boxes() const;
     std::vector<RecordedBeep> Beeps() const;
@@ -54,6 +58,8 @@ public:
     int TakeBox(const MessageBoxRequest& request);
     void TakeBeep(int kind, int hertz, int milliseconds);
     String TakeFileDialog(const String& title, const String& initial);
+    // True (and the title recorded) when this dialog is to be shown for real.
+    bool TakeRealFileDialog(const String& title);
     void TakeClipboard(const String& text);
     void TakePrintJob(const String& bytes);
     void TakeStartedProgram(const String& commandLine);
@@ -63,6 +69,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<int> boxAnswers_;
     std::deque<String> fileAnswers_;
+    std::deque<bool> fileShown_;  // per queued answer: the real dialog
     std::vector<RecordedBox> boxes_;
     std::vector<RecordedBeep> beeps_;
     std::vector<String> clipboard_;

@@ -90,6 +90,16 @@ void CloseMenus();
 String ShownMessageBoxText();
 bool ClickMessageBoxButton(const String& label);
 
+// The real file dialog on screen (see TestHook::ShowNextFileDialog): the
+// folder it shows, null when none is shown.
+String ShownFileDialogFolder();
+// A click and a double click on the row of name in the file dialog's list,
+// once the folder has been read: a folder opens, a file is taken.
+bool OpenInFileDialog(const String& name);
+// Types name into the file dialog's name field, in place of what it holds,
+// one key per character, and presses Enter.
+bool TypeInFileDialog(const String& name);
+
 // Saves a picture of a loaded window or control as PNG.
 bool GrabPng(const _WINDOW& window, const String& path);
 
