@@ -61,7 +61,7 @@ TEST_F(FrameTest, MenuFromTheTableWithMnemonicsAndKeyTexts) {
     EXPECT_FALSE(file->actions()[2]->isEnabled());  // MIA_DISABLED
     // The client lies under the menu bar.
     _WINDOW::Rect client = frame.GetClientRect();
-    EXPECT_EQ(client.height, frame.GetProperty(KIT_PROP_HEIGHT) - Bar()->height());
+    EXPECT_EQ(client.height, kit::test::WidgetOf(frame)->height() - Bar()->height());
 }
 
 TEST_F(FrameTest, ItemsEnabledAndDisabledById) {

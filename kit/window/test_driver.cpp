@@ -429,6 +429,22 @@ bool SelectListItem(const _WINDOW& window, int id, int index, unsigned modifiers
     });
 }
 
+void SimulateWindowFrames(int left, int top, int right, int bottom, bool knownAtOnce) {
+    RunOnGuiThread([&] {
+        kit::SimulateWindowFrames(true, left, top, right, bottom);
+        kit::SimulatedFramesKnown(knownAtOnce);
+    });
+}
+
+void TellWindowFrames() {
+    RunOnGuiThread([] { kit::SimulatedFramesKnown(true); });
+    PumpEvents();
+}
+
+void EndWindowFrames() {
+    RunOnGuiThread([] { kit::SimulateWindowFrames(false, 0, 0, 0, 0); });
+}
+
 bool PickListItem(const _WINDOW& window, int id, int index) {
     return OnGui([&] {
         QWidget* widget = Reachable(window, id);

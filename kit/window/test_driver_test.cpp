@@ -13,6 +13,7 @@
 #include "gallery/gallery_resources.h"
 #include "kit/test_hook.h"
 #include "test_resources.h"
+#include "test_support.h"
 
 using namespace testres;
 namespace drv = kit::test;
@@ -203,8 +204,7 @@ TEST_F(DriverDialog, PicturesAreWrittenAsPng) {
     const char* path = "driver_dialog.png";
     ASSERT_TRUE(drv::GrabPng(dialog, path));
     QImage image(QString::fromLatin1(path));
-    EXPECT_EQ(image.width(), dialog.GetProperty(KIT_PROP_WIDTH));
-    EXPECT_EQ(image.height(), dialog.GetProperty(KIT_PROP_HEIGHT));
+    EXPECT_EQ(image.size(), kit::test::WidgetOf(dialog)->size());  // the window, not its frame
     std::remove(path);
     _WINDOW unloaded;
     unloaded.Set(0, kSecondDialog, "Dialog", DialogProc);

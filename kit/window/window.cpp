@@ -209,14 +209,28 @@ void HostWidget::closeEvent(QCloseEvent* event) {
     CallProcedure(this, WM_CLOSE, 0, 0);
 }
 
+namespace {
+// Place of a window as its procedure sees it.
+void FillSwp(HostWidget* host, SWP& swp) {
+    if (host->isWindow()) {
+        swp.cx = FrameProperty(host, KIT_PROP_WIDTH);
+        swp.cy = FrameProperty(host, KIT_PROP_HEIGHT);
+        swp.x = FrameProperty(host, KIT_PROP_X);
+        swp.y = FrameProperty(host, KIT_PROP_Y);
+    } else {
+        swp.cx = host->width();
+        swp.cy = host->height();
+        swp.x = host->x();
+        swp.y = BottomLeftY(host);
+    }
+}
+}  // namespace
+
 void HostWidget::resizeEvent(QResizeEvent*) {
     LayoutChildren();
     SWP swp[2] = {};
     swp[0].fl = SWP_SIZE;
-    swp[0].cx = width();
-    swp[0].cy = height();
-    swp[0].x = x();
-    swp[0].y = BottomLeftY(this);
+    FillSwp(this, swp[0]);
     swp[0].hwnd = handle_;
     swp[1] = swp[0];
     CallProcedure(this, WM_WINDOWPOSCHANGED, reinterpret_cast<MPARAM>(swp), SWP_SIZE);
@@ -225,22 +239,23 @@ void HostWidget::resizeEvent(QResizeEvent*) {
 void HostWidget::moveEvent(QMoveEvent*) {
     SWP swp[2] = {};
     swp[0].fl = SWP_MOVE;
-    swp[0].cx = width();
-    swp[0].cy = height();
-    swp[0].x = x();
-    swp[0].y = BottomLeftY(this);
+    FillSwp(this, swp[0]);
     swp[0].hwnd = handle_;
     swp[1] = swp[0];
     CallProcedure(this, WM_WINDOWPOSCHANGED, reinterpret_cast<MPARAM>(swp), SWP_MOVE);
 }
 
-void HostWidget::showEvent(QShowEvent*) { CallProcedure(this, WM_SHOW, 1, 0); }
+void HostWidget::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) PlaceOnShow(this);
+    CallProcedure(this, WM_SHOW, 1, 0);
+}
 // The background is already filled from the palette; the procedure paints
 // over it with WinBeginPaint / GuiFillBackground / WinEndPaint.
 void HostWidget::paintEvent(QPaintEvent*) { CallProcedure(this, WM_PAINT, 0, 0); }
 void HostWidget::hideEvent(QHideEvent*) { CallProcedure(this, WM_SHOW, 0, 0); }
 
 void HostWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ParentChange && !isWindow()) ForgetPlace(this);
     if (event->type() == QEvent::ActivationChange && isWindow())
         CallProcedure(this, WM_ACTIVATE, isActiveWindow() ? 1 : 0, static_cast<MPARAM>(handle_));
     QWidget::changeEvent(event);
@@ -441,8 +456,15 @@ int LoadWindow(_WINDOW::Impl* w, const _WINDOW& parent) {
 
     // Position: bottom-left origin in the parent (the desktop for windows).
     QRect position = DialogUnitsToQt(metrics, resource->x, resource->y, 0, 0, 0);
-    MoveBottomLeft(host.get(), position.x(), -position.y());
+    if (host->isWindow()) {
+        SetFrameProperty(host.get(), KIT_PROP_X, position.x());
+        SetFrameProperty(host.get(), KIT_PROP_Y, -position.y());
+    } else {
+        MoveBottomLeft(host.get(), position.x(), -position.y());
+    }
 
+    // The platform window, so that its frame may be known before it is shown.
+    if (host->isWindow()) host->CreatePlatformWindow();
     RegisterHandle(handle, host.get());
     w->host = host.release();
     w->handle = handle;
@@ -521,6 +543,10 @@ QRect ScreenRect() {
 }
 
 bool HostGet(kit::HostWidget* host, int property, long& value) {
+    if (host->isWindow() && property >= KIT_PROP_X && property <= KIT_PROP_HEIGHT) {
+        value = kit::FrameProperty(host, property);
+        return true;
+    }
     switch (property) {
         case KIT_PROP_X: value = host->x(); return true;
         case KIT_PROP_Y: value = kit::BottomLeftY(host); return true;
@@ -540,6 +566,10 @@ void HostResize(kit::HostWidget* host, int width, int height) {
 }
 
 bool HostSet(kit::HostWidget* host, int property, long value) {
+    if (host->isWindow() && property >= KIT_PROP_X && property <= KIT_PROP_HEIGHT) {
+        kit::SetFrameProperty(host, property, value);
+        return true;
+    }
     switch (property) {
         case KIT_PROP_X: host->move(static_cast<int>(value), host->y()); return true;
         case KIT_PROP_Y: kit::MoveBottomLeft(host, host->x(), value); return true;

@@ -1,7 +1,9 @@
 // Internals shared by the window library's files (Qt allowed).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMargins>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +23,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidgetItem;
 class QShortcut;
+class QTimer;
 
 namespace kit {
 
@@ -74,6 +77,7 @@ public:
     void AddMenuAction(int id, QAction* action) { actions_[id] = action; }
     QAction* MenuAction(int id) const;
     void SetClientSize(int width, int height);
+    void CreatePlatformWindow() { create(); }
 
     // Controls in resource order; lookup by id walks them all.
     void AddControl(std::unique_ptr<Control> control);
@@ -87,6 +91,20 @@ public:
     long colours[4] = {-1, -1, -1, -1};
     String fontName;
     bool sizeKnown = false;
+
+    // Place of a top-level window's frame (frame_placement.cpp): kept as
+    // given until the window manager has framed the window.
+    struct FramePlace {
+        long x = 0;
+        long y = 0;
+        std::optional<long> width;  // none: follows the client
+        std::optional<long> height;
+    };
+    std::optional<FramePlace> wantedPlace;
+    QMargins frameMargins;
+    bool frameKnown = false;
+    QTimer* frameWait = nullptr;
+    QElapsedTimer frameWaitStarted;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +161,18 @@ QRect DialogUnitsToQt(const DialogMetrics& metrics, int x, int y, int cx, int cy
 int ParentHeightOf(const QWidget* widget);
 long BottomLeftY(const QWidget* widget);
 void MoveBottomLeft(QWidget* widget, long x, long y);
+
+// Top-level windows: the frame's place and size, decorations included, with
+// y up from the screen's bottom edge.
+long FrameProperty(HostWidget* host, int property);
+void SetFrameProperty(HostWidget* host, int property, long value);
+// Before a top-level window is shown: its place applied and brought on screen.
+void PlaceOnShow(HostWidget* host);
+// The window became a child (a notebook page): no place of its own.
+void ForgetPlace(HostWidget* host);
+// Tests without a window manager: frames of the given size.
+void SimulateWindowFrames(bool on, int left, int top, int right, int bottom);
+void SimulatedFramesKnown(bool known);
 
 // "~" mnemonics to Qt ("&", with literal "&" doubled).
 QString MnemonicText(const String& text);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <cstdio>
@@ -71,11 +72,14 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsWithTheOriginAtTheBottomLeft) {
     EXPECT_EQ(list.GetProperty(KIT_PROP_Y), 0);
     EXPECT_EQ(widget->height(), 40);
 
-    // The desktop has the screen's size; windows sit on it bottom-left.
+    // The desktop has the screen's size; windows sit on it bottom-left, the
+    // frame's bottom edge on the screen's.
     EXPECT_GT(GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH), 0);
     dialog.SetProperty(KIT_PROP_Y, 0);
     QWidget* host = kit::test::WidgetOf(dialog);
-    EXPECT_EQ(host->y() + host->height(), GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT));
+    const QMargins frame = host->windowHandle()->frameMargins();
+    EXPECT_EQ(host->geometry().bottom() + 1 + frame.bottom(), GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT));
+    EXPECT_EQ(dialog.GetProperty(KIT_PROP_HEIGHT), host->height() + frame.top() + frame.bottom());
 }
 
 TEST_F(DialogTest, PropertiesByNumberPerControlKind) {

@@ -103,6 +103,14 @@ bool TypeInFileDialog(const String& name);
 // Saves a picture of a loaded window or control as PNG.
 bool GrabPng(const _WINDOW& window, const String& path);
 
+// Window frames on a display without a window manager: windows shown from
+// now on are framed with these decorations (pixels: left, top, right,
+// bottom), told at once or, with knownAtOnce false, only after
+// TellWindowFrames() (as a window manager tells them after mapping).
+void SimulateWindowFrames(int left, int top, int right, int bottom, bool knownAtOnce = true);
+void TellWindowFrames();
+void EndWindowFrames();
+
 // Runs queued events (posted messages, commands).
 void PumpEvents(int rounds = 3);
 
