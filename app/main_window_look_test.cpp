@@ -1,5 +1,6 @@
 // What the main window shows a person: texts that fit the fields the layouts
-// give them.
+// give them, and the report font and colours a person picks in the context
+// menu, kept in QUORVANT.INI for the next start.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include "app/resource_ids.h"
 #include "engine/window_objects.h"
 #include "kit/test_driver.h"
+#include "kit/test_hook.h"
 #include "kit/window/test_support.h"
 
 void PrintTo(const String& text, std::ostream* out);
@@ -100,6 +102,42 @@ TEST_F(MainWindowLookTest, ProductInformationShowsEveryTextWhole) {
     MainWindow.SendMsg(WM_COMMAND, MPFROM2SHORT(ids::kMenuProductInfo, 0), 0);
     ASSERT_EQ(widths.size(), 5u);
     for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_LE(widths[i].first, widths[i].second) << "text " << i;
+}
+
+TEST_F(MainWindowLookTest, AReportFontAndColoursPickedInTheContextMenuAreThereAfterARestart) {
+    Start();
+    TurnTo(ReportPageIds.summary);
+    _WINDOW summary, detail;
+    summary.Set(SummaryPage, ids::kReportList);
+    detail.Set(DetailPage, ids::kReportList);
+    // The default report font is drawn at least as large as the desktop's
+    // fixed-pitch font.
+    QWidget* list = kit::test::WidgetOf(summary);
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    EXPECT_GE(list->font().pointSizeF(), QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF());
+
+    hook_.AnswerNextFontDialog("14.DejaVu Sans Mono");
+    ASSERT_TRUE(kit::test::ChooseContextMenuItem(SummaryPage, ids::kReportList, "Font..."))
+        << kit::test::DriverError().Std();
+    hook_.AnswerNextColourDialog(0x203040);
+    ASSERT_TRUE(kit::test::ChooseContextMenuItem(SummaryPage, ids::kReportList, "Colours/Background..."));
+    hook_.AnswerNextColourDialog(0xFFFF80);
+    ASSERT_TRUE(kit::test::ChooseContextMenuItem(SummaryPage, ids::kReportList, "Colours/Foreground..."));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(hook_.FontDialogs(), (std::vector<String>{"5.System VIO"}));
+    EXPECT_EQ(list->font().pointSize(), 14);
+
+    Stop();  // the close sequence saves the preferences
+    Start();
+    EXPECT_EQ(GuiGetFont(summary), String("14.DejaVu Sans Mono"));
+    EXPECT_EQ(summary.GetColour(3), 0x203040);
+    EXPECT_EQ(summary.GetColour(1), 0xFFFF80);
+    list = kit::test::WidgetOf(summary);
+    EXPECT_EQ(QFontInfo(list->font()).family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(list->font().pointSize(), 14);
+    // The other report keeps its own.
+    EXPECT_EQ(GuiGetFont(detail), String("5.System VIO"));
+    EXPECT_EQ(detail.GetColour(3), 0x000080);
 }
 
 }  // namespace

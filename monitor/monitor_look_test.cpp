@@ -1,5 +1,6 @@
 // What Sentrel's main window shows: counts and times of any size whole in
-// their fields.
+// their fields, and the colours a person picks in its context menu, kept in
+// Sentrel.INI for the next start.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -30,6 +31,7 @@ protected:
         if (out == nullptr) return;
         QWidget* window = kit::test::WidgetOf(MonitorMainWindow);
         ASSERT_NE(window, nullptr);
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) window->move(40, 40);  // all of it on the screen
         window->raise();
         window->activateWindow();
         for (int i = 0; i < 30; ++i) {  // the window manager maps and frames it
@@ -80,6 +82,24 @@ TEST_F(LookTest, ByteCountsAndTimesOfAnySizeShowWhole) {
         if (c.picture != nullptr) Picture(c.picture);
     }
     EXPECT_EQ(Text(kTotalText), String("596523:14:07"));
+}
+
+TEST_F(LookTest, ColoursPickedInTheContextMenuAreThereAfterARestart) {
+    Start();
+    hook_.AnswerNextColourDialog(0x336699);
+    ASSERT_TRUE(kit::test::ChooseContextMenuItem(MonitorMainWindow, 0, "Colours/Background..."))
+        << kit::test::DriverError().Std();
+    hook_.AnswerNextColourDialog(0xFFFFE0);
+    ASSERT_TRUE(kit::test::ChooseContextMenuItem(MonitorMainWindow, 0, "Colours/Foreground..."));
+    kit::test::ProcessEvents();
+    EXPECT_EQ(MonitorMainWindow.GetColour(3), 0x336699);
+    EXPECT_EQ(kit::test::WidgetOf(MonitorMainWindow)->palette().color(QPalette::Window), QColor(0x33, 0x66, 0x99));
+    EXPECT_EQ(CloseMonitorMainWindow(), 1);
+    MonitorMainWindow.Unload();
+
+    Start();
+    EXPECT_EQ(MonitorMainWindow.GetColour(3), 0x336699);
+    EXPECT_EQ(MonitorMainWindow.GetColour(1), 0xFFFFE0);
 }
 
 }  // namespace
