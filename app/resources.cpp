@@ -56,7 +56,7 @@ const ControlResource kProductInfoControls[] = {
     {WC_STATIC, ids::kInfoVersion, "Version 2.0 for Linux", 14, 92, 104, 10, kText},
     {WC_STATIC, ids::kInfoNotice1, "Written by the Quorvant developers.", 8, 77, 186, 10, kText},
     {WC_STATIC, ids::kInfoNotice2, "Free to use, copy and share; no warranty.", 8, 67, 186, 10, kText},
-    {WC_STATIC, ids::kInfoDescription, "Connect time, cost and transfer reports from your logs.", 8, 52, 186, 10,
+    {WC_STATIC, ids::kInfoDescription, "Reports of connect time, costs and transfers.", 8, 52, 186, 10,
      kText, "10.Helv"},
     {"GUIPICBUTTON", ids::kInfoPicture, "1 1002 1003 1004", 138, 87, 40, 30, V},
     {WC_BUTTON, 1, "~Ok", 84, 2, 36, 14, kDefaultButton},

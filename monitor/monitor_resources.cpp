@@ -19,34 +19,38 @@ constexpr unsigned long V = WS_VISIBLE;
 constexpr unsigned long kRightText = 0UL | SS_TEXT | DT_RIGHT | DT_VCENTER | V;
 
 // ---- Main window (3000) ----
+// The fields are as wide as the largest value they can show: a total of
+// 2147483647 seconds ("596523:14:07") and a count of 2147483647 bytes at
+// 2097120 CPS (65535 characters in one poll), which the general format
+// writes "2.09712e+06".
 const ControlResource kMainControls[] = {
     {WC_TIMER_KIT, kTimer, "", 0, 0, 0, 0, 0UL | WS_DISABLED, nullptr, -1, -1, "1000"},
-    {WC_COMBOBOX, kConnectionList, "", 4, 34, 98, 58, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
-    {WC_PICBUTTON_KIT, kLaunchButton, "1001", 106, 78, 16, 14, V},
-    {WC_PICBUTTON_KIT, kOnlineButton, "1002", 124, 78, 16, 14, V},
-    {WC_PICBUTTON_KIT, kOfflineButton, "1003", 142, 78, 16, 14, V},
+    {WC_COMBOBOX, kConnectionList, "", 4, 34, 160, 58, 0UL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP | V},
+    {WC_PICBUTTON_KIT, kLaunchButton, "1001", 168, 78, 16, 14, V},
+    {WC_PICBUTTON_KIT, kOnlineButton, "1002", 186, 78, 16, 14, V},
+    {WC_PICBUTTON_KIT, kOfflineButton, "1003", 204, 78, 16, 14, V},
     {WC_STATIC, kAlarmLabel, "~Alarm", 4, 64, 26, 10, kText},
     {WC_SPINBUTTON_KIT, kAlarmSpin, "", 32, 64, 34, 10, 0UL | WS_TABSTOP | WS_GROUP | V, nullptr, -1, -1, "0 999"},
     {WC_PICBUTTON_KIT, kOnlineLight, "1004 1005", 72, 64, 10, 10, V},
-    {WC_STATIC, kTimeGroup, "Time", 4, 4, 74, 56, kGroupBox},
+    {WC_STATIC, kTimeGroup, "Time", 4, 4, 84, 56, kGroupBox},
     {WC_STATIC, kCurrentLabel, "Current", 8, 38, 30, 8, kText},
-    {WC_STATIC, kCurrentText, "000:00:00", 38, 38, 36, 8, kRightText},
+    {WC_STATIC, kCurrentText, "000:00:00", 38, 38, 46, 8, kRightText},
     {WC_STATIC, kTotalLabel, "Total", 8, 26, 30, 8, kText},
-    {WC_STATIC, kTotalText, "000:00:00", 38, 26, 36, 8, kRightText},
+    {WC_STATIC, kTotalText, "000:00:00", 38, 26, 46, 8, kRightText},
     {WC_STATIC, kDaysLabel, "Days", 8, 14, 30, 8, kText},
-    {WC_STATIC, kDaysText, "0", 38, 14, 36, 8, kRightText},
-    {WC_STATIC, kConnectionGroup, "Connection", 82, 4, 76, 56, kGroupBox},
-    {WC_STATIC, kBytesHeading, "Bytes / CPS", 100, 40, 54, 8, kRightText},
-    {WC_STATIC, kRecvLabel, "Recv", 86, 28, 20, 8, kText},
-    {WC_STATIC, kRecvText, "0/0", 106, 28, 40, 8, kRightText},
-    {WC_PICBUTTON_KIT, kReceiveLight, "1004 1005", 147, 28, 8, 8, V},
-    {WC_STATIC, kSendLabel, "Send", 86, 14, 20, 8, kText},
-    {WC_STATIC, kSendText, "0/0", 106, 14, 40, 8, kRightText},
-    {WC_PICBUTTON_KIT, kSendLight, "1004 1005", 147, 14, 8, 8, V},
+    {WC_STATIC, kDaysText, "0", 38, 14, 46, 8, kRightText},
+    {WC_STATIC, kConnectionGroup, "Connection", 92, 4, 128, 56, kGroupBox},
+    {WC_STATIC, kBytesHeading, "Bytes / CPS", 116, 40, 92, 8, kRightText},
+    {WC_STATIC, kRecvLabel, "Recv", 96, 28, 20, 8, kText},
+    {WC_STATIC, kRecvText, "0/0", 116, 28, 92, 8, kRightText},
+    {WC_PICBUTTON_KIT, kReceiveLight, "1004 1005", 209, 28, 8, 8, V},
+    {WC_STATIC, kSendLabel, "Send", 96, 14, 20, 8, kText},
+    {WC_STATIC, kSendText, "0/0", 116, 14, 92, 8, kRightText},
+    {WC_PICBUTTON_KIT, kSendLight, "1004 1005", 209, 14, 8, 8, V},
 };
 
 const DialogResource kDialogs[] = {
-    {kMainWindow, "Sentrel", 10, 10, 162, 96, V,
+    {kMainWindow, "Sentrel", 10, 10, 224, 96, V,
      0UL | FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_ICON | FCF_ACCELTABLE | FCF_DLGBORDER,
      "8.Helv", kMainControls, static_cast<int>(std::size(kMainControls))},
 };

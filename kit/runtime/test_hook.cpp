@@ -94,6 +94,26 @@ std::vector<String> TestHook::HelpShown() const {
     return help_;
 }
 
+void TestHook::AnswerNextFontDialog(const String& fontName) {
+    std::lock_guard lock(mutex_);
+    fontAnswers_.push_back(fontName);
+}
+
+void TestHook::AnswerNextColourDialog(long rgb) {
+    std::lock_guard lock(mutex_);
+    colourAnswers_.push_back(rgb);
+}
+
+std::vector<String> TestHook::FontDialogs() const {
+    std::lock_guard lock(mutex_);
+    return fontDialogs_;
+}
+
+std::vector<String> TestHook::ColourDialogs() const {
+    std::lock_guard lock(mutex_);
+    return colourDialogs_;
+}
+
 void TestHook::Clear() {
     std::lock_guard lock(mutex_);
     boxAnswers_.clear();
@@ -106,6 +126,10 @@ void TestHook::Clear() {
     programs_.clear();
     fileDialogs_.clear();
     help_.clear();
+    fontAnswers_.clear();
+    colourAnswers_.clear();
+    fontDialogs_.clear();
+    colourDialogs_.clear();
 }
 
 int TestHook::TakeBox(const MessageBoxRequest& request) {
@@ -153,6 +177,24 @@ void TestHook::TakeStartedProgram(const String& commandLine) {
 void TestHook::TakeHelp(const String& panel) {
     std::lock_guard lock(mutex_);
     help_.push_back(panel);
+}
+
+String TestHook::TakeFontDialog(const String& current) {
+    std::lock_guard lock(mutex_);
+    fontDialogs_.push_back(current);
+    if (fontAnswers_.empty()) return String();  // Cancel
+    String answer = fontAnswers_.front();
+    fontAnswers_.pop_front();
+    return answer;
+}
+
+long TestHook::TakeColourDialog(const String& title) {
+    std::lock_guard lock(mutex_);
+    colourDialogs_.push_back(title);
+    if (colourAnswers_.empty()) return -1;  // Cancel
+    const long answer = colourAnswers_.front();
+    colourAnswers_.pop_front();
+    return answer;
 }
 
 }  // namespace kit

@@ -1,7 +1,11 @@
 // The control base, the class registry and kit fonts and colours.
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPalette>
 
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -71,48 +75,131 @@ QIcon FrameIcon(int module, int id) {
 
 namespace {
 
-// The system's fixed-pitch face; some systems map "monospace" to a face
-// that does not claim a fixed pitch, so known fixed faces come first.
+QString FirstFamily(std::initializer_list<const char*> names, QFontDatabase::SystemFont fallback) {
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : names)
+        if (families.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QFontDatabase::systemFont(fallback).family();
+}
+
+// Helv: a face with Helvetica's widths, which the dialog layouts were made for.
+// Liberation Sans comes first: its line height is Helv's, Nimbus Sans's is a
+// third taller.
+const QString& HelvFamily() {
+    static const QString family =
+        FirstFamily({"Liberation Sans", "Nimbus Sans", "Arial", "Helvetica"}, QFontDatabase::GeneralFont);
+    return family;
+}
+
+const QString& RomanFamily() {
+    static const QString family =
+        FirstFamily({"Liberation Serif", "Nimbus Roman", "Times New Roman", "DejaVu Serif"}, QFontDatabase::GeneralFont);
+    return family;
+}
+
+// The desktop's fixed-pitch font, when it is one; some systems map
+// "monospace" to a face that does not claim a fixed pitch, so known fixed
+// faces stand in then.
+QFont DesktopFixedFont() {
+    QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(desktop).fixedPitch()) return desktop;
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
+        if (families.contains(QString::fromLatin1(name)) && QFontDatabase::isFixedPitch(QString::fromLatin1(name))) {
+            QFont fixed(QString::fromLatin1(name));
+            if (desktop.pointSizeF() > 0) fixed.setPointSizeF(desktop.pointSizeF());
+            return fixed;
+        }
+    return desktop;
+}
+
+// The desktop's fixed-pitch font in points (it may be given in pixels).
+double PointsOf(const QFont& font) {
+    if (font.pointSizeF() > 0) return font.pointSizeF();
+    if (font.pixelSize() > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen != nullptr && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+        return font.pixelSize() * 72.0 / dpi;
+    }
+    return 0;
+}
+
 QFont FixedFont() {
-    static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char* name : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
-            if (families.contains(QString::fromLatin1(name)) && QFontDatabase::isFixedPitch(QString::fromLatin1(name)))
-                return QString::fromLatin1(name);
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }();
+    static const QString family = QFontInfo(DesktopFixedFont()).family();
     QFont font(family);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
 }
 
+bool EndsWith(const String& text, const char* tail) {
+    const String end(tail);
+    return text.Length() >= end.Length() && text.Mid(text.Length() - end.Length()) == end;
+}
+
 }  // namespace
 
+double DesktopFixedPoints() {
+    static const double points = PointsOf(DesktopFixedFont());
+    return points;
+}
+
 QFont FontFromKitName(const String& name) {
-    QFont font(QStringLiteral("Sans Serif"), 10);
+    QFont font(HelvFamily(), 10);
     font.setStyleHint(QFont::SansSerif);
     if (name.IsEmpty()) return font;
-    int dot = name.Find('.');
+    const int dot = name.Find('.');
     if (dot <= 0) return font;
-    int points = static_cast<int>(GuiVal(name.Left(dot)));
+    const int points = static_cast<int>(GuiVal(name.Left(dot)));
+    // "Helv Bold", "Tms Rmn Italic": the style words follow the face.
     String face = name.Mid(dot + 1);
-    String upper = face.Upper();
-    bool bold = upper.Contains(" BOLD");
-    bool italic = upper.Contains(" ITALIC");
-    if (upper.Contains("VIO") || upper.Contains("COURIER") || upper.Contains("MONO")) {
+    bool bold = false;
+    bool italic = false;
+    for (bool more = true; more;) {
+        more = false;
+        if (EndsWith(face.Upper(), " BOLD")) {
+            bold = more = true;
+            face = face.Left(face.Length() - 5);
+        } else if (EndsWith(face.Upper(), " ITALIC")) {
+            italic = more = true;
+            face = face.Left(face.Length() - 7);
+        }
+    }
+    const String upper = face.Upper();
+    double size = points;
+    if (upper == "HELV" || upper == "HELVETICA") {
+        font = QFont(HelvFamily());
+        font.setStyleHint(QFont::SansSerif);
+    } else if (upper == "SYSTEM VIO" || upper == "SYSTEM MONOSPACED" || upper == "COURIER") {
+        // PM's bitmap cells were never smaller than a readable screen font.
         font = FixedFont();
-    } else if (upper.Left(4) == "TMS " || upper == "TMS" || upper.Contains("TIMES")) {
-        font = QFont(QStringLiteral("Serif"));
+        if (upper == "SYSTEM VIO" && size < DesktopFixedPoints()) size = DesktopFixedPoints();
+    } else if (upper == "TMS RMN" || upper == "TIMES NEW ROMAN" || upper == "TIMES") {
+        font = QFont(RomanFamily());
         font.setStyleHint(QFont::Serif);
+    } else if (QFontDatabase::hasFamily(ToQt(face))) {
+        // A face the user picked in the font dialog.
+        font = QFont(ToQt(face));
+        if (QFontDatabase::isFixedPitch(ToQt(face))) font.setFixedPitch(true);
+    } else if (upper.Contains("MONO") || upper.Contains("VIO") || upper.Contains("COURIER")) {
+        font = FixedFont();
     } else {
-        font = QFont(QStringLiteral("Sans Serif"));
+        font = QFont(HelvFamily());
         font.setStyleHint(QFont::SansSerif);
     }
-    if (points > 0) font.setPointSize(points);
+    if (size > 0) font.setPointSizeF(size);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+String KitNameOfFont(const QFont& font) {
+    double points = PointsOf(font);
+    if (points <= 0) points = 10;
+    String name = GuiStr(static_cast<long>(points + 0.5)) + "." + FromQt(font.family());
+    if (font.bold()) name += " Bold";
+    if (font.italic()) name += " Italic";
+    return name;
 }
 
 void ApplyColours(QWidget* widget, const long colours[4]) {

@@ -134,8 +134,14 @@ private:
 };
 
 // The kit's font of a "points.face" name ("8.Helv", "5.System VIO",
-// "24.Helv Bold"); an empty or unknown name gives the default dialog font.
+// "24.Helv Bold", or an installed face such as "12.DejaVu Sans Mono");
+// an empty or unknown name gives the default dialog font. Helv is a face
+// with Helvetica's metrics; System VIO a fixed-pitch face, never smaller
+// than the desktop's fixed-pitch font (DesktopFixedPoints).
 QFont FontFromKitName(const String& name);
+// The "points.face" name of a font picked in the font dialog.
+String KitNameOfFont(const QFont& font);
+double DesktopFixedPoints();
 
 // The control of a handle, or nullptr (GUI thread).
 Control* ControlFromHandle(HWND handle);

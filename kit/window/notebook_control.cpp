@@ -365,9 +365,14 @@ QRect NotebookWidget::PageRect() const {
 QRect NotebookWidget::TabRect(int tabIndex, int tabCount) const {
     int w = tabWidth;
     if (w <= 0) {
+        // The top page's tab text is drawn bold, so every tab is as wide as
+        // its text in bold.
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
         w = 0;
         for (int t : owner_->TabPages())
-            w = std::max(w, fontMetrics().horizontalAdvance(QString(owner_->Pages()[static_cast<size_t>(t)].tab).remove(QLatin1Char('&'))) + 24);
+            w = std::max(w, metrics.horizontalAdvance(QString(owner_->Pages()[static_cast<size_t>(t)].tab).remove(QLatin1Char('&'))) + 24);
     }
     const int room = width() - 2 * kInset;
     if (tabCount > 0 && w * tabCount > room) w = std::max(8, room / tabCount);

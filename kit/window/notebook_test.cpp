@@ -229,6 +229,34 @@ TEST_F(NotebookTest, NewSizeResizesPagesAndNotifies) {
     Book()->grab().save(QStringLiteral("/tmp/qv-notebook.png"), "PNG");
 }
 
+// The top page's tab text is drawn bold: tabs fitted to their texts show it
+// whole. Measured on the picture: the dark pixels of the first tab's text.
+TEST_F(NotebookTest, TabsFittedToTheirTextsShowTheBoldTopTextWhole) {
+    const char* text = "~Connection Settings";
+    book.SendMsg(BKM_SETDIMENSIONS, MPFROM2SHORT(0, 0), BKA_MAJORTAB);
+    book.SetProperty(KIT_PROP_WIDTH, 600);  // room for three such tabs
+    book.SendMsg(BKM_SETTABTEXT, static_cast<MPARAM>(ids[0]), reinterpret_cast<MPARAM>(text));
+    kit::test::WidgetOf(dialog)->show();
+    kit::test::ProcessEvents();
+    const QImage picture = Book()->grab().toImage();
+    QFont bold = Book()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int band = metrics.height() + 12;  // the tab row
+    int first = -1, last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool ink = false;
+        for (int y = 2; y < band - 1 && !ink; ++y) ink = qGray(picture.pixel(x, y)) < 90;
+        if (!ink) continue;
+        if (first >= 0 && x - last > metrics.horizontalAdvance(u' ') * 2) break;  // the next tab's text
+        if (first < 0) first = x;
+        last = x;
+    }
+    ASSERT_GE(first, 0);
+    const int whole = metrics.tightBoundingRect(QStringLiteral("Connection Settings")).width();
+    EXPECT_GE(last - first + 1, whole - 1) << "drawn " << last - first + 1 << " of " << whole << " pixels";
+}
+
 TEST_F(NotebookTest, DeletingTheTopPageTurnsToItsNeighbour) {
     book.SetProperty(KIT_PROP_PAGE, static_cast<long>(ids[2]));
     EXPECT_EQ(book.SendMsg(BKM_DELETEPAGE, static_cast<MPARAM>(ids[2]), BKA_SINGLE), 1);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -514,6 +515,79 @@ bool ChooseMenuItem(const _WINDOW& frame, int id) {
 
 void CloseMenus() {
     RunOnGuiThread([] { ClosePopups(); });
+}
+
+namespace {
+
+// A point of the window's client that no control covers.
+bool BackgroundPoint(QWidget* client, QPoint& point) {
+    for (int y = 2; y < client->height(); y += 3)
+        for (int x = 2; x < client->width(); x += 3)
+            if (client->childAt(x, y) == nullptr) {
+                point = QPoint(x, y);
+                return true;
+            }
+    return false;
+}
+
+QAction* ActionLabelled(QMenu* menu, const QString& label) {
+    for (QAction* action : menu->actions()) {
+        QString text = action->text();
+        text.remove(u'&');
+        if (text == label) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ChooseContextMenuItem(const _WINDOW& window, int id, const String& item) {
+    return OnGui([&] {
+        QWidget* widget = Reachable(window, id);
+        if (widget == nullptr) return false;
+        ClosePopups();
+        QWidget* hit = nullptr;
+        QPoint at;
+        if (id == 0) {
+            widget = HostOf(window)->Client();
+            if (!BackgroundPoint(widget, at)) return Fail("window " + GuiStr(static_cast<long>(window.Id())) +
+                                                         " shows no background between its controls");
+            hit = widget;
+        } else {
+            // The innermost part under the pointer gets the click (a list's viewport).
+            const QPoint centre = widget->rect().center();
+            hit = widget->childAt(centre);
+            if (hit == nullptr) hit = widget;
+            at = hit->mapFrom(widget, centre);
+        }
+        QTest::mousePress(hit, Qt::RightButton, Qt::NoModifier, at);
+        if (QApplication::activePopupWidget() == nullptr) {
+            // Where the press alone does not ask for the menu, the release does.
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, hit->mapToGlobal(at));
+            QApplication::sendEvent(hit, &menuEvent);
+        }
+        QTest::mouseRelease(hit, Qt::RightButton, Qt::NoModifier, at);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return Fail("no context menu opened on " + Describe(window, id));
+        const QStringList labels = ToQt(item).split(u'/');
+        for (int level = 0; level < labels.size(); ++level) {
+            QAction* action = ActionLabelled(menu, labels[level]);
+            if (action == nullptr) return Fail("the context menu has no item \"" + FromQt(labels[level]) + "\"");
+            if (!action->isEnabled()) return Fail("the context menu item \"" + FromQt(labels[level]) + "\" is disabled");
+            if (!CursorTo(menu, action)) return Fail("the cursor keys do not reach \"" + FromQt(labels[level]) + "\"");
+            if (level + 1 == labels.size()) {
+                if (action->menu() != nullptr) return Fail("\"" + item + "\" opens a menu, it gives no command");
+                SendKey(menu, Qt::Key_Return, {}, QStringLiteral("\r"));
+                break;
+            }
+            SendKey(menu, Qt::Key_Right, {}, QString());
+            if (action->menu() == nullptr || !action->menu()->isVisible())
+                return Fail("\"" + FromQt(labels[level]) + "\" opens no submenu");
+            menu = action->menu();
+        }
+        ClosePopups();
+        return true;
+    });
 }
 
 namespace {

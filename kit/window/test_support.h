@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QWidget>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -71,6 +74,20 @@ inline bool SavePicture(const _WINDOW& window, const char* path) {
     QWidget* widget = WidgetOf(window);
     if (widget == nullptr) return false;
     return widget->grab().save(QString::fromLocal8Bit(path), "PNG");
+}
+
+// The width a label's text takes on one line, and the room the label gives
+// it inside its frame, margin and indent: a text wider than its room is cut.
+inline int LabelTextWidth(const QLabel* label) {
+    QString text = label->text();
+    if (label->buddy() != nullptr) text.remove(u'&');  // the mnemonic's mark is not drawn
+    return static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text)));
+}
+inline int LabelRoom(const QLabel* label) {
+    int indent = label->indent();
+    if (indent < 0) indent = label->frameWidth() > 0 ? QFontMetrics(label->font()).horizontalAdvance(u'x') / 2 : 0;
+    const bool centred = (label->alignment() & Qt::AlignHCenter) != 0;
+    return label->contentsRect().width() - 2 * label->margin() - (centred ? 0 : indent);
 }
 
 }  // namespace kit::test

@@ -354,6 +354,7 @@ int LoadWindow(_WINDOW::Impl* w, const _WINDOW& parent) {
     if (w->host) return 1;
     InstallKeyRouter();
     UseProgramIcon();
+    InstallPresParamMenus();
     const DialogResource* resource = FindDialog(w->moduleNumber, w->id);
     if (resource == nullptr) {
         WriteDebugLine("Load of dialog " + GuiStr(w->id) + " of module " + GuiStr(w->moduleNumber) +
@@ -876,18 +877,37 @@ _WINDOW::Rect _WINDOW::GetClientRect() const {
     return rect;
 }
 
+namespace kit {
+
+void SetPresColour(HostWidget* host, Control* control, int which, long rgb) {
+    if (which < 0 || which > 3) return;
+    if (control != nullptr) {
+        control->SetColour(which, rgb);
+        SendKitMessage(control->Handle(), WM_PRESPARAMCHANGED, which, 0);
+    } else if (host != nullptr) {
+        host->colours[which] = rgb;
+        ApplyColours(host, host->colours);
+        CallProcedure(host, WM_PRESPARAMCHANGED, which, 0);
+    }
+}
+
+void SetPresFont(HostWidget* host, Control* control, const String& font) {
+    if (control != nullptr) {
+        control->SetKitFont(font);
+        SendKitMessage(control->Handle(), WM_PRESPARAMCHANGED, 0, 0);
+    } else if (host != nullptr) {
+        host->fontName = font;
+        host->setFont(FontFromKitName(font.IsEmpty() ? kDefaultDialogFont : font));
+        CallProcedure(host, WM_PRESPARAMCHANGED, 0, 0);
+    }
+}
+
+}  // namespace kit
+
 void _WINDOW::SetColour(int which, long rgb) {
     RunOnGuiThread([&] {
         Target t = Resolve(impl_);
-        if (which < 0 || which > 3) return;
-        if (t.control != nullptr) {
-            t.control->SetColour(which, rgb);
-            kit::SendKitMessage(t.control->Handle(), WM_PRESPARAMCHANGED, which, 0);
-        } else if (t.host != nullptr) {
-            t.host->colours[which] = rgb;
-            kit::ApplyColours(t.host, t.host->colours);
-            kit::CallProcedure(t.host, WM_PRESPARAMCHANGED, which, 0);
-        }
+        kit::SetPresColour(t.host, t.control, which, rgb);
     });
 }
 
@@ -1239,14 +1259,7 @@ String WinQueryWindowText(HWND window) {
 void GuiSetFont(const _WINDOW& window, const String& font) {
     RunOnGuiThread([&] {
         Target t = Resolve(window.impl());
-        if (t.control != nullptr) {
-            t.control->SetKitFont(font);
-            kit::SendKitMessage(t.control->Handle(), WM_PRESPARAMCHANGED, 0, 0);
-        } else if (t.host != nullptr) {
-            t.host->fontName = font;
-            t.host->setFont(kit::FontFromKitName(font.IsEmpty() ? kDefaultDialogFont : font));
-            kit::CallProcedure(t.host, WM_PRESPARAMCHANGED, 0, 0);
-        }
+        kit::SetPresFont(t.host, t.control, font);
     });
 }
 

@@ -230,6 +230,14 @@ bool HelpPanelsOfFile(const QString& path, const std::vector<QString>& keys, std
 // Applies the kit colours to a widget's palette.
 void ApplyColours(QWidget* widget, const long colours[4]);
 
+// Presentation parameters of a loaded window (host) or one of its controls,
+// as GuiSetFont and _WINDOW::SetColour give them: kept, shown, and told with
+// WM_PRESPARAMCHANGED (GUI thread).
+void SetPresFont(HostWidget* host, Control* control, const String& font);
+void SetPresColour(HostWidget* host, Control* control, int which, long rgb);
+// "Font..." and "Colours" in every kit window's context menu.
+void InstallPresParamMenus();
+
 // Runs a modal Qt dialog over an owner that may be unloaded while it waits
 // (a thread's end, a timer) and then takes the dialog with it: no code then,
 // and the dialog is not deleted a second time.

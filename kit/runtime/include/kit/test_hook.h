@@ -25,8 +25,8 @@ struct RecordedBeep {
 
 // While a TestHook exists it receives every message box and beep in place of
 // the real backend (and everything else the window and print libraries
-// record: file dialogs, print jobs, clipboard texts, started programs, help
-// panels shown).
+// record: file dialogs, font and colour dialogs, print jobs, clipboard texts,
+// started programs, help panels shown).
 // Boxes are answered from the queue of scripted answers, else with the
 // style's default answer.
 class TestHook {
@@ -44,6 +44,10 @@ public:
     // its widgets (kit::test's file dialog calls); answers queued before it
     // are taken first.
     void ShowNextFileDialog();
+    // The font dialog's choice as a kit font name ("14.DejaVu Sans Mono"),
+    // null = Cancel; the colour dialog's as 0xRRGGBB, -1 = Cancel.
+    void AnswerNextFontDialog(const String& fontName);
+    void AnswerNextColourDialog(long rgb);
 
     std::vector<RecordedBox> Boxes() const;
     std::vector<RecordedBeep> Beeps() const;
@@ -52,6 +56,8 @@ public:
     std::vector<String> StartedPrograms() const;
     std::vector<String> FileDialogs() const;  // the titles asked
     std::vector<String> HelpShown() const;    // panels: "5011", "index", "contents", "using"
+    std::vector<String> FontDialogs() const;  // the font each started from (null: none of its own)
+    std::vector<String> ColourDialogs() const;  // the titles asked
     void Clear();
 
     // Called by the kit.
@@ -64,6 +70,8 @@ public:
     void TakePrintJob(const String& bytes);
     void TakeStartedProgram(const String& commandLine);
     void TakeHelp(const String& panel);
+    String TakeFontDialog(const String& current);
+    long TakeColourDialog(const String& title);
 
 private:
     mutable std::mutex mutex_;
@@ -77,6 +85,10 @@ private:
     std::vector<String> programs_;
     std::vector<String> fileDialogs_;
     std::vector<String> help_;
+    std::deque<String> fontAnswers_;
+    std::deque<long> colourAnswers_;
+    std::vector<String> fontDialogs_;
+    std::vector<String> colourDialogs_;
     TestHook* previous_ = nullptr;
 };
 

@@ -84,6 +84,11 @@ bool ChooseMenuItem(const _WINDOW& frame, int id);
 // Closes every open menu and drop-down list with Esc.
 void CloseMenus();
 
+// A right click on control id (0: on the window's own background) and a
+// choice in the context menu that opens, by its labels from the top, "/"
+// between levels: "Font...", "Colours/Background..." (mnemonics ignored).
+bool ChooseContextMenuItem(const _WINDOW& window, int id, const String& item);
+
 // The real message box on screen (when no TestHook takes boxes): its text,
 // null when none is shown; a click on its button with the given label
 // ("Yes", "Cancel"; mnemonics ignored).
