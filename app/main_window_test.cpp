@@ -138,6 +138,58 @@ TEST_F(QuorvantTest, StartsListingTheDemoAndEnterShowsTheReports) {
     Picture("page-format.png");
 }
 
+TEST_F(QuorvantTest, TheChartPageShowsWholeLabelsAndItsOptionsBoxClearOfItsButtons) {
+    Start();
+    OpenDemo();
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.chart));
+    kit::test::ProcessEvents(10);
+    QWidget* page = kit::test::WidgetOf(ChartPage);
+    const QImage picture = page->grab().toImage();
+
+    // The Detail chart at its 20 points: every date label whole, year and all.
+    _WINDOW graph;
+    graph.Set(ChartPage, ids::kGraph);
+    ASSERT_EQ(graph.GetProperty(KIT_PROP_GRAPH_COUNT), 20);
+    const std::vector<kit::ShownGraphLabel> shown = kit::GraphLabelsShown(graph.Handle());
+    ASSERT_EQ(shown.size(), 20u);
+    for (const kit::ShownGraphLabel& label : shown) {
+        EXPECT_EQ(label.text.toStdString(), GraphLabel(graph, label.item).Std());
+        EXPECT_TRUE(label.text.endsWith(QStringLiteral("/96"))) << label.text.toStdString();
+    }
+
+    // The group box's top line and title lie above every control in it.
+    QWidget* box = Widget(ChartPage, ids::kChartOptions);
+    const QRect frame(box->mapTo(page, QPoint(0, 0)), box->size());
+    const QRgb background = picture.pixel(frame.right() - 3, frame.top());
+    auto differs = [&](QRgb p) {
+        return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                   std::abs(qBlue(p) - qBlue(background)) > 30;
+    };
+    int line = -1;
+    for (int y = frame.top(); y <= frame.bottom() && line < 0; ++y)
+        if (differs(picture.pixel(frame.right() - 3, y))) line = y;
+    // The title: the first rows with dark ink from the top, up to a row without.
+    int titleBottom = -1;
+    for (int y = frame.top(); y < frame.top() + frame.height() / 2; ++y) {
+        bool ink = false;
+        for (int x = frame.left() + 2; x < frame.right() - 2; ++x) ink = ink || qGray(picture.pixel(x, y)) < 90;
+        if (ink) titleBottom = y;
+        else if (titleBottom >= 0) break;
+    }
+    ASSERT_GE(line, 0);
+    ASSERT_GE(titleBottom, 0);
+    for (int id : {ids::kUnitHrs, ids::kUnitMins, ids::kUnitSecs, ids::kPointsLabel, ids::kPointsSpin}) {
+        SCOPED_TRACE(id);
+        const QWidget* inside = Widget(ChartPage, id);
+        const int top = inside->mapTo(page, QPoint(0, 0)).y();
+        EXPECT_GT(top, line);
+        EXPECT_GT(top, titleBottom);
+    }
+    Picture("page-chart-detail.png");
+}
+
 TEST_F(QuorvantTest, HintsShowInTheMessageFieldAndGiveWayToTheDescription) {
     Start();
     OpenDemo();

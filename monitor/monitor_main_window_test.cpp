@@ -243,6 +243,51 @@ TEST_F(MainWindowTest, TheLaunchButtonShowsItsOwnPictureWithoutAConnection) {
     EXPECT_NE(button->grab().toImage(), enabled);
 }
 
+TEST_F(MainWindowTest, TheLaunchButtonShowsTheProgramsWholeIconCentred) {
+    StartManual();
+    // A program with a 32 x 32 icon beside it, one colour to each quarter.
+    fs::create_directories(dir_ / "comm");
+    const fs::path program = dir_ / "comm" / "term";
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) icon.setPixel(x, y, colours[(y < 16 ? 0 : 2) + (x < 16 ? 0 : 1)]);
+    ASSERT_TRUE(icon.save(QString::fromStdString((dir_ / "comm" / "term.png").string()), "PNG"));
+    AddConnection("Office", "<NONE>");
+    ConnectionTable.program[0] = String(program.string()) + " -d COM2";
+    Select(0);
+    _WINDOW launch;
+    launch.Set(MonitorMainWindow, kLaunchButton);
+    QWidget* button = kit::test::WidgetOf(launch);
+    const QImage shown = button->grab().toImage();
+    if (const char* out = std::getenv("QV_SHOTS_DIR")) shown.save(QString::fromLocal8Bit(out) + "/sentrel-launch.png");
+    QRect quarter[4];
+    QRect all;
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+               std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            for (int q = 0; q < 4; ++q)
+                if (near(shown.pixel(x, y), colours[q])) quarter[q] |= QRect(x, y, 1, 1);
+    for (const QRect& q : quarter) {
+        ASSERT_FALSE(q.isEmpty());
+        all |= q;
+    }
+    // All four quarters, each where it belongs, within the button and centred.
+    EXPECT_LT(quarter[0].right(), quarter[1].left());
+    EXPECT_LT(quarter[0].bottom(), quarter[2].top());
+    EXPECT_LT(quarter[2].right(), quarter[3].left());
+    EXPECT_LE(std::abs(quarter[0].width() - quarter[3].width()), 1);
+    EXPECT_LE(std::abs(quarter[0].height() - quarter[3].height()), 1);
+    EXPECT_TRUE(shown.rect().adjusted(1, 1, -1, -1).contains(all));
+    EXPECT_LE(std::abs(all.left() - (shown.width() - 1 - all.right())), 1);
+    EXPECT_LE(std::abs(all.top() - (shown.height() - 1 - all.bottom())), 1);
+}
+
 TEST_F(MainWindowTest, HelpIsChosenFromTheMenu) {
     StartManual();
     CreateMonitorHelpInstance();

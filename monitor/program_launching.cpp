@@ -17,6 +17,7 @@
 #include "kit/messages.h"
 #include "kit/test_hook.h"
 #include "kit/thread.h"
+#include "kit/tones.h"
 #include "kit/window.h"
 #include "monitor/connection_session.h"
 #include "monitor/monitor_main_window.h"
@@ -308,6 +309,9 @@ struct SoundCalls {
     char* (*filenameToUri)(const char*, void**) = nullptr;
     void (*free)(void*) = nullptr;
     const void* (*messageStructure)(void*) = nullptr;
+    void* (*parseBin)(const char*, int, void**) = nullptr;
+    void* (*refSink)(void*) = nullptr;
+    void (*errorFree)(void*) = nullptr;
 };
 
 template <typename F>
@@ -326,15 +330,37 @@ bool ResolveSoundCalls(void* module, SoundCalls& calls) {
            Resolve(module, "gst_mini_object_unref", calls.miniObjectUnref) &&
            Resolve(module, "gst_object_unref", calls.objectUnref) &&
            Resolve(module, "gst_filename_to_uri", calls.filenameToUri) && Resolve(module, "g_free", calls.free) &&
-           Resolve(module, "gst_message_get_structure", calls.messageStructure);
+           Resolve(module, "gst_message_get_structure", calls.messageStructure) &&
+           Resolve(module, "gst_parse_bin_from_description", calls.parseBin) &&
+           Resolve(module, "gst_object_ref_sink", calls.refSink) && Resolve(module, "g_error_free", calls.errorFree);
 }
 
 constexpr int kStateNull = 1;
+constexpr int kStateReady = 2;
 constexpr int kStatePlaying = 4;
 constexpr int kStateChangeFailure = 0;
 constexpr unsigned kMessageEos = 1u << 0;
 constexpr unsigned kMessageError = 1u << 1;
 constexpr std::uint64_t kWaitForever = ~std::uint64_t{0};
+
+// The first of the kit's audio outputs that opens, as the tones use them:
+// without a sound device the library's own choice may fail only once the
+// file plays, or play into nothing.
+void* OpenAudioSink(const SoundCalls& calls) {
+    for (const String& description : kit::AudioSinks()) {
+        void* error = nullptr;
+        void* sink = calls.parseBin(description.c_str(), 1, &error);
+        const bool faulty = error != nullptr;
+        if (faulty) calls.errorFree(error);
+        if (sink == nullptr) continue;
+        calls.refSink(sink);
+        const bool opens = !faulty && calls.setState(sink, kStateReady) != kStateChangeFailure;
+        calls.setState(sink, kStateNull);
+        if (opens) return sink;
+        calls.objectUnref(sink);
+    }
+    return nullptr;
+}
 
 // Plays the file to its end; 0 when it played.
 int PlayWith(const SoundCalls& calls, const String& fileName) {
@@ -347,8 +373,16 @@ int PlayWith(const SoundCalls& calls, const String& fileName) {
         calls.free(uri);
         return 4;
     }
+    calls.refSink(player);
     calls.objectSet(player, "uri", uri, nullptr);
     calls.free(uri);
+    void* sink = OpenAudioSink(calls);
+    if (sink == nullptr) {
+        calls.objectUnref(player);
+        return 7;
+    }
+    calls.objectSet(player, "audio-sink", sink, nullptr);
+    calls.objectUnref(sink);
     int rc = 0;
     if (calls.setState(player, kStatePlaying) == kStateChangeFailure) {
         rc = 5;

@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/file_paths.h"
 #include "monitor/monitor_test_support.h"
+#include "kit/runtime/tone_recording.h"
 #include "monitor/program_launching.h"
 
 using namespace monitor_test;
@@ -371,6 +373,123 @@ TEST_F(LaunchTest, TheAlarmSoundsOnceAfterItsMinutesOnItsOwnThread) {
     Tick();
     kit::test::ProcessEvents();
     EXPECT_EQ(Beeps(1), 1);
+}
+
+// The alarm as it sounds: through the sound library, its samples recorded
+// in place of a sound device (no test hook takes the beeps here).
+class AlarmSoundTest : public kit::test::TempFolderFixture {
+protected:
+    AlarmSoundTest() : TempFolderFixture("qv-alarm-") {}
+    void SetUp() override {
+        TempFolderFixture::SetUp();
+        ASSERT_EQ(kit::TestHook::Active(), nullptr);
+        if (!kit::test::ToneRecording::LibraryThere()) GTEST_SKIP() << "no sound library here";
+    }
+    void TearDown() override {
+        kit::WaitForTones();
+        SetSoundLibrary(String());
+        TempFolderFixture::TearDown();
+    }
+    static std::vector<kit::SoundedTone> ErrorAlarms(const kit::test::ToneRecording& recording) {
+        std::vector<kit::SoundedTone> tones = recording.Tones();
+        std::erase_if(tones, [](const kit::SoundedTone& tone) { return tone.kind != 2; });
+        return tones;
+    }
+    // A sine of the given pitch as a 16-bit mono WAV file at 48 kHz.
+    void WriteWave(const fs::path& file, int hertz, int milliseconds) {
+        const std::uint32_t samples = static_cast<std::uint32_t>(milliseconds) * 48;
+        std::ofstream out(file, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+        auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v)); out.put(static_cast<char>(v >> 8)); };
+        out << "RIFF";
+        u32(36 + samples * 2);
+        out << "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(48000);
+        u32(96000);
+        u16(2);
+        u16(16);
+        out << "data";
+        u32(samples * 2);
+        for (std::uint32_t i = 0; i < samples; ++i)
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / 48000.0))));
+    }
+};
+
+TEST_F(AlarmSoundTest, TheBeepAlarmIsFourTonesOfHalfASecondEachFollowedByHalfASecondOfSilence) {
+    using kit::test::ToneRecording;
+    ToneRecording recording(dir_ / "alarm.raw");
+    MonitorSettings.alarmSound = "<BEEP>";
+    SoundAlarm();
+    const std::vector<kit::SoundedTone> tones = recording.Tones();
+    ASSERT_EQ(tones.size(), 4u);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(tones[i].throughLibrary);
+        EXPECT_EQ(tones[i].hertz, 523);
+        EXPECT_EQ(tones[i].milliseconds, 500);
+        EXPECT_GE(ToneRecording::Milliseconds(tones[i].end - tones[i].start), 485);
+        if (i > 0) {
+            // The silence between two tones is the half second's sleep.
+            EXPECT_GE(ToneRecording::Milliseconds(tones[i].start - tones[i - 1].end), 495);
+            EXPECT_LT(ToneRecording::Milliseconds(tones[i].start - tones[i - 1].end), 800);
+        }
+    }
+    // What the sound library played: four half seconds at 523 Hz.
+    const std::vector<std::int16_t> samples = recording.Samples();
+    ASSERT_EQ(samples.size(), 4u * ToneRecording::kRate / 2);
+    for (std::size_t tone = 0; tone < 4; ++tone) {
+        SCOPED_TRACE(tone);
+        EXPECT_NEAR(ToneRecording::Hertz(samples.data() + tone * ToneRecording::kRate / 2, ToneRecording::kRate / 2),
+                    523.0, 4.0);
+    }
+}
+
+TEST_F(AlarmSoundTest, TheErrorBeepsOfAFailedSoundFileAreHeardApart) {
+    kit::test::ToneRecording recording(dir_ / "beeps.raw");
+    std::ofstream(dir_ / "noise.wav") << "not a sound at all";
+    struct Case {
+        const char* library;  // of the sound file player; null: the real one
+        const char* sound;
+        std::size_t beeps;
+    };
+    const Case cases[] = {
+        {"libno-such-sound-library.so.9", "ring.wav", 1},
+        {"libm.so.6", "ring.wav", 2},
+        {nullptr, "noise.wav", 3},
+    };
+    std::size_t before = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        SetSoundLibrary(c.library != nullptr ? String(c.library) : String());
+        MonitorSettings.alarmSound = c.sound;
+        SoundAlarm();
+        kit::WaitForTones();
+        const std::vector<kit::SoundedTone> beeps = ErrorAlarms(recording);
+        ASSERT_EQ(beeps.size(), before + c.beeps);
+        for (std::size_t i = before + 1; i < beeps.size(); ++i) {
+            EXPECT_TRUE(beeps[i].throughLibrary);
+            EXPECT_GE(kit::test::ToneRecording::Milliseconds(beeps[i].start - beeps[i - 1].end), kit::kAlarmGapMs - 5);
+        }
+        before = beeps.size();
+    }
+}
+
+TEST_F(AlarmSoundTest, ASoundFilePlaysThroughTheFirstOutputThatOpens) {
+    kit::test::ToneRecording recording(dir_ / "file.raw");
+    std::vector<String> outputs = kit::AudioSinks();
+    outputs.insert(outputs.begin(), String("filesink location=/dev/null/not-a-folder/x"));
+    kit::SetAudioSinks(outputs);
+    WriteWave(dir_ / "ring.wav", 660, 300);
+    MonitorSettings.alarmSound = (dir_ / "ring.wav").string();
+    SoundAlarm();
+    kit::WaitForTones();
+    EXPECT_TRUE(ErrorAlarms(recording).empty());
+    const std::vector<std::int16_t> samples = recording.Samples();
+    ASSERT_EQ(samples.size(), 300u * 48);
+    EXPECT_NEAR(kit::test::ToneRecording::Hertz(samples.data(), samples.size()), 660.0, 5.0);
 }
 
 }  // namespace

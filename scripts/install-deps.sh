@@ -13,7 +13,7 @@ packages=(
   openbox xdotool x11-utils
   fonts-urw-base35 fonts-liberation
   desktop-file-utils strace libglib2.0-bin
-  libgstreamer1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libgstreamer1.0-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
 )
 
 missing=()

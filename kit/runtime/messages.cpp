@@ -8,12 +8,14 @@
 
 #include "kit/app.h"
 #include "kit/test_hook.h"
+#include "kit/tones.h"
 
 namespace kit {
 namespace {
 
 // Without a window library: boxes are written to standard error and
-// answered with their default, beeps ring the terminal's bell.
+// answered with their default; beeps sound through the sound library, else
+// ring the terminal's bell.
 class StandardErrorBackend : public MessageBackend {
 public:
     int ShowMessageBox(const MessageBoxRequest& request) override {
@@ -21,11 +23,13 @@ public:
         std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
         return DefaultAnswer(request.style);
     }
-    void Beep(int, int, int) override {
-        if (isatty(STDERR_FILENO)) {
-            std::fputc('\a', stderr);
-            std::fflush(stderr);
-        }
+    void Beep(int kind, int hertz, int milliseconds) override {
+        SoundTone(kind, hertz, milliseconds, [] {
+            if (isatty(STDERR_FILENO)) {
+                std::fputc('\a', stderr);
+                std::fflush(stderr);
+            }
+        });
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "graph_labels.h"
 #include "kit/components.h"
 #include "window_internal.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kTitleLimit = 30;
 constexpr int kValueLimit = 32767;  // items hold 16-bit values
+constexpr double kBarContrast = 2.0;
 
 QColor BarColour(int index) {
     switch (index) {
@@ -50,6 +52,33 @@ int NiceStep(int top, int lines) {
     return static_cast<int>(10 * power);
 }
 
+// Relative luminance of a colour, to tell whether two colours stand apart.
+double Luminance(const QColor& c) {
+    auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The window's own background, unless the bars would hardly show on it
+// (pale grey bars on a pale grey page): then white or a dark slate,
+// whichever sets them off more.
+QColor PlotBackground(const QColor& base, const QColor& bar) {
+    if (Contrast(base, bar) >= kBarContrast) return base;
+    const QColor light(0xFF, 0xFF, 0xFF);
+    const QColor dark(0x3C, 0x46, 0x50);
+    return Contrast(light, bar) >= Contrast(dark, bar) ? light : dark;
+}
+
+QColor GridColour(const QColor& back) { return Luminance(back) > 0.3 ? back.darker(135) : back.lighter(170); }
+
 class GraphWidget : public QWidget {
 public:
     explicit GraphWidget(QWidget* parent) : QWidget(parent) {
@@ -65,6 +94,7 @@ public:
     std::array<QString, kGraphMaxItems> labels;
     QString xTitle;
     QString yTitle;
+    std::vector<ShownGraphLabel> shownLabels;  // as last painted
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -82,7 +112,60 @@ protected:
 private:
     QColor Ink() const { return palette().color(QPalette::Text); }
 
+    // Where the labels go under the bars: level or turned upright, and
+    // every n-th one when they cannot all be shown whole.
+    struct LabelPlan {
+        bool upright = false;
+        int every = 1;
+    };
+
+    // The left edge of a level label centred under its bar, kept inside
+    // the window.
+    double LevelLeft(double centre, double textWidth) const {
+        return std::max(0.0, std::min(centre - textWidth / 2, width() - textWidth));
+    }
+
+    // Every `every`-th level label, whole, without touching its neighbour.
+    bool LevelFits(const QFontMetrics& fm, int n, double left, double slot, int every) const {
+        const double gap = std::max(4, fm.horizontalAdvance(QLatin1Char(' ')));
+        double lastRight = -1e9;
+        for (int i = 0; i < n; i += every) {
+            if (labels[i].isEmpty()) continue;
+            const double w = fm.horizontalAdvance(labels[i]);
+            const double at = LevelLeft(left + slot * i + slot / 2, w);
+            if (at < lastRight + gap) return false;
+            lastRight = at + w;
+        }
+        return true;
+    }
+
+    static int LabelsShown(const std::array<QString, kGraphMaxItems>& all, int n, int every) {
+        int shown = 0;
+        for (int i = 0; i < n; i += every)
+            if (!all[i].isEmpty()) ++shown;
+        return shown;
+    }
+
+    LabelPlan PlanLabels(const QFontMetrics& fm, int n, double left, double slot, int widest, int room) const {
+        LabelPlan plan;
+        if (widest == 0 || LevelFits(fm, n, left, slot, 1)) return plan;
+        int levelEvery = 2;
+        while (levelEvery < n && !LevelFits(fm, n, left, slot, levelEvery)) ++levelEvery;
+        // Turned labels stand one line height apart and take their length
+        // from the plot's height, which keeps more than half of it.
+        const int uprightEvery = std::max(1, static_cast<int>(std::ceil((fm.height() + 1) / std::max(slot, 0.1))));
+        const bool uprightFits = widest + 4 <= room * 0.45;
+        if (uprightFits && LabelsShown(labels, n, uprightEvery) > LabelsShown(labels, n, levelEvery)) {
+            plan.upright = true;
+            plan.every = uprightEvery;
+        } else {
+            plan.every = levelEvery;
+        }
+        return plan;
+    }
+
     void PaintBars(QPainter& p) {
+        shownLabels.clear();
         const QFontMetrics fm(font());
         const int n = std::clamp(count, 1, kGraphMaxItems);
         int top = std::max(scale, 1);
@@ -97,21 +180,26 @@ private:
         QRect plot(margin + yTitleWidth + numberWidth, margin + fm.height() / 2, 0, 0);
         plot.setRight(width() - margin - 1);
 
-        // Labels: level when they fit their slot, else turned upright.
         const double slot = static_cast<double>(plot.width()) / n;
         int widest = 0;
         for (int i = 0; i < n; ++i) widest = std::max(widest, fm.horizontalAdvance(labels[i]));
-        const bool upright = widest > slot - 2;
-        const int labelSpace = widest == 0 ? 0 : (upright ? std::min(widest, height() / 3) : fm.height()) + 4;
         const int xTitleHeight = xTitle.isEmpty() ? 0 : fm.height() + 2;
+        const int room = height() - margin - xTitleHeight - plot.top();
+        const LabelPlan plan = PlanLabels(fm, n, plot.left(), slot, widest, room);
+        const int labelSpace = widest == 0 ? 0 : (plan.upright ? widest : fm.height()) + 4;
         plot.setBottom(height() - margin - xTitleHeight - labelSpace - 1);
         if (plot.width() < 10 || plot.height() < 10) return;
+
+        // The plot gets a background the bars stand out on.
+        const QColor fill = BarColour(colour);
+        const QColor plotBack = PlotBackground(palette().color(QPalette::Base), fill);
+        p.fillRect(plot, plotBack);
 
         // Grid and numbers.
         p.setFont(font());
         for (int v = 0; v <= axisTop; v += step) {
             const int y = plot.bottom() - static_cast<int>(std::lround(static_cast<double>(v) * plot.height() / axisTop));
-            p.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DotLine));
+            p.setPen(QPen(GridColour(plotBack), 1, Qt::DotLine));
             if (v > 0) p.drawLine(plot.left(), y, plot.right(), y);
             p.setPen(Ink());
             p.drawText(QRect(plot.left() - numberWidth, y - fm.height() / 2, numberWidth - 4, fm.height()),
@@ -119,7 +207,6 @@ private:
         }
 
         // Bars.
-        const QColor fill = BarColour(colour);
         const double barWidth = std::max(1.0, slot * 0.7);
         for (int i = 0; i < n; ++i) {
             const double h = static_cast<double>(values[i]) * plot.height() / axisTop;
@@ -136,23 +223,27 @@ private:
         p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
         p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 
-        // Labels under the bars; when turned, every k-th one so none overlap.
-        const int every = upright ? std::max(1, static_cast<int>(std::ceil((fm.height() + 1) / std::max(slot, 0.1))))
-                                  : 1;
-        for (int i = 0; i < n; i += every) {
+        // Labels under the bars, each whole.
+        for (int i = 0; i < n; i += plan.every) {
             if (labels[i].isEmpty()) continue;
             const double centre = plot.left() + slot * i + slot / 2;
-            if (!upright) {
-                p.drawText(QRectF(centre - slot / 2, plot.bottom() + 3, slot, fm.height()), Qt::AlignCenter,
-                           labels[i]);
+            const double w = fm.horizontalAdvance(labels[i]);
+            if (!plan.upright) {
+                // Only a label wider than the whole window is cut.
+                const QString text = w > width() ? fm.elidedText(labels[i], Qt::ElideRight, width()) : labels[i];
+                const QRectF box(LevelLeft(centre, std::min<double>(w, width())), plot.bottom() + 3,
+                                 std::min<double>(w, width()), fm.height());
+                p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+                shownLabels.push_back({i, text, box, false});
             } else {
+                const double x = centre + fm.ascent() / 2.0 - 1;
                 p.save();
-                p.translate(centre + fm.ascent() / 2.0 - 1, plot.bottom() + 3);
+                p.translate(x, plot.bottom() + 3);
                 p.rotate(-90);
-                const QString text = fm.elidedText(labels[i], Qt::ElideRight, labelSpace - 4);
-                p.drawText(QRectF(-(labelSpace - 4), -fm.ascent(), labelSpace - 4, fm.height()),
-                           Qt::AlignRight | Qt::AlignVCenter, text);
+                p.drawText(QRectF(-w, -fm.ascent(), w, fm.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                           labels[i]);
                 p.restore();
+                shownLabels.push_back({i, labels[i], QRectF(x - fm.ascent(), plot.bottom() + 3, fm.height(), w), true});
             }
         }
 
@@ -300,14 +391,14 @@ public:
         return item >= 0 && item < graph_->count ? FromQt(graph_->labels[static_cast<size_t>(item)]) : String();
     }
     void Show() { graph_->setVisible(true); }
+    const std::vector<ShownGraphLabel>& Shown() const { return graph_->shownLabels; }
 
 private:
     GraphWidget* graph_;
 };
 
-GraphControl* GraphOf(const _WINDOW& graph) {
-    return dynamic_cast<GraphControl*>(ControlFromHandle(graph.Handle()));
-}
+GraphControl* GraphOf(HWND graph) { return dynamic_cast<GraphControl*>(ControlFromHandle(graph)); }
+GraphControl* GraphOf(const _WINDOW& graph) { return GraphOf(graph.Handle()); }
 
 void RegisterGraph() {
     RegisterControlClass(WC_GRAPH_KIT, [](const ControlContext& c) -> std::unique_ptr<Control> {
@@ -318,6 +409,11 @@ void RegisterGraph() {
 [[maybe_unused]] const bool registered = (RegisterGraph(), true);
 
 }  // namespace
+
+std::vector<ShownGraphLabel> GraphLabelsShown(HWND graph) {
+    const GraphControl* g = GraphOf(graph);
+    return g != nullptr ? g->Shown() : std::vector<ShownGraphLabel>();
+}
 
 }  // namespace kit
 

@@ -7,6 +7,7 @@
 
 #include "kit/app.h"
 #include "kit/test_hook.h"
+#include "kit/tones.h"
 #include "window_internal.h"
 
 namespace kit {
@@ -83,7 +84,9 @@ public:
             hook->TakeBeep(kind, hertz, milliseconds);
             return;
         }
-        RunOnGuiThread([] { QApplication::beep(); });
+        // The bell is rung by the window thread without the tone thread
+        // waiting for it: a DosBeep on the window thread waits for the tone.
+        SoundTone(kind, hertz, milliseconds, [] { PostToGuiThread([] { QApplication::beep(); }); });
     }
 };
 

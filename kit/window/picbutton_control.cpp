@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWidget>
@@ -129,23 +130,52 @@ public:
         const int left = (area.width() - size.width()) / 2 + shift;
         const int top = (area.height() - size.height()) / 2 + shift;
 
-        PaintSpace space(painter, area.height());
-        OWNERITEM item;
-        item.hwnd = Handle();
-        item.hps = space.Handle();
-        item.fsState = button_->isEnabled() ? kOwnerStateEnabled : 0;
-        item.idItem = PICBUTTON_ITEM_PICTURE;
-        item.x = left;
-        item.y = area.height() - top - size.height();
-        item.rclItem = {0, 0, area.width(), area.height()};
-        painter.save();
-        const bool drawn = SendKitMessage(Owner(), WM_DRAWITEM, Id(), reinterpret_cast<MPARAM>(&item)) != 0;
-        painter.restore();
-        if (drawn || picture == nullptr) return;
+        // The owner draws into a recording, so that whatever size its
+        // picture has (a program's 32 x 32 icon where the button's own is
+        // 16 x 16) it is shown whole and centred like the button's own.
+        QPicture drawing;
+        bool drawn = false;
+        {
+            QPainter recorder(&drawing);
+            PaintSpace space(recorder, area.height());
+            OWNERITEM item;
+            item.hwnd = Handle();
+            item.hps = space.Handle();
+            item.fsState = button_->isEnabled() ? kOwnerStateEnabled : 0;
+            item.idItem = PICBUTTON_ITEM_PICTURE;
+            item.x = left;
+            item.y = area.height() - top - size.height();
+            item.rclItem = {0, 0, area.width(), area.height()};
+            drawn = SendKitMessage(Owner(), WM_DRAWITEM, Id(), reinterpret_cast<MPARAM>(&item)) != 0;
+        }
+        if (drawn) {
+            ShowCentred(painter, drawing, room, shift);
+            return;
+        }
+        if (picture == nullptr) return;
         QImage shown = picture->size() == size ? *picture
                                                 : picture->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (!button_->isEnabled()) shown = Halftoned(shown);
         painter.drawImage(QPoint(left, top), shown);
+    }
+
+    // Plays the owner's drawing scaled down to fit the room when larger,
+    // centred in the button.
+    void ShowCentred(QPainter& painter, const QPicture& drawing, QSize room, int shift) {
+        const QRect bounds = drawing.boundingRect();
+        if (bounds.isEmpty()) return;
+        const QSize fitted = bounds.width() > room.width() || bounds.height() > room.height()
+                                 ? bounds.size().scaled(room, Qt::KeepAspectRatio)
+                                 : bounds.size();
+        const double factor = static_cast<double>(fitted.width()) / bounds.width();
+        const QRect area = button_->rect();
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate((area.width() - fitted.width()) / 2 + shift, (area.height() - fitted.height()) / 2 + shift);
+        painter.scale(factor, factor);
+        painter.translate(-bounds.left(), -bounds.top());
+        painter.drawPicture(0, 0, drawing);
+        painter.restore();
     }
 
     void PointerOver() { Notify(PICBUTTON_POINTER_OVER, Handle()); }

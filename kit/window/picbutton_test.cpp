@@ -20,6 +20,8 @@ constexpr int kRedIcon = 9510;
 constexpr int kGreenIcon = 9511;
 constexpr int kBlueIcon = 9512;
 constexpr int kYellowIcon = 9513;
+constexpr int kSmallPic = 9502;
+constexpr int kQuadrantIcon = 9514;
 
 // 16 x 16 squares of one colour.
 template <char Letter>
@@ -29,18 +31,30 @@ const char* const* Square() {
     for (auto& r : rows) r = row.c_str();
     return rows;
 }
+// 32 x 32: red top left, green top right, blue bottom left, yellow bottom
+// right, as a program's icon larger than the button's own picture.
+const char* const* Quadrants() {
+    static const std::string top = std::string(16, 'r') + std::string(16, 'g');
+    static const std::string bottom = std::string(16, 'b') + std::string(16, 'y');
+    static const char* rows[32];
+    for (int y = 0; y < 32; ++y) rows[y] = (y < 16 ? top : bottom).c_str();
+    return rows;
+}
 const IconResource kIcons[] = {
     {kRedIcon, 16, 16, Square<'r'>()},
     {kGreenIcon, 16, 16, Square<'g'>()},
     {kBlueIcon, 16, 16, Square<'b'>()},
     {kYellowIcon, 16, 16, Square<'y'>()},
+    {kQuadrantIcon, 32, 32, Quadrants()},
 };
 
 const ControlResource kPicControls[] = {
     {WC_PICBUTTON_KIT, kPic, "9510 9511 9512", 10, 10, 40, 30, WS_VISIBLE},
+    // As small as Sentrel's Launch button.
+    {WC_PICBUTTON_KIT, kSmallPic, "9510", 55, 10, 16, 14, WS_VISIBLE},
 };
 const DialogResource kPicDialogs[] = {
-    {kPicDialog, "Pictures", 10, 10, 80, 50, 0, FCF_TITLEBAR, "8.Helv", kPicControls, 1},
+    {kPicDialog, "Pictures", 10, 10, 80, 50, 0, FCF_TITLEBAR, "8.Helv", kPicControls, 2},
 };
 
 struct Owner {
@@ -54,7 +68,7 @@ MRESULT PicProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
         owner.notices.push_back(SHORT2FROMMP(mp1));
         return 0;
     }
-    if (message == WM_DRAWITEM && mp1 == kPic) {
+    if (message == WM_DRAWITEM && (mp1 == kPic || mp1 == kSmallPic)) {
         const auto* item = reinterpret_cast<const OWNERITEM*>(mp2);
         owner.items.push_back(*item);
         if (owner.drawWith == 0) return 0;
@@ -77,7 +91,7 @@ class PicButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testres::Register();
-        GuiRegisterIcons(kIcons, 4);
+        GuiRegisterIcons(kIcons, static_cast<int>(std::size(kIcons)));
         GuiRegisterPicButton(nullptr);
         GuiRegisterDialogs(kPicDialogs, 1);
         dialog.Set(0, kPicDialog, "Dialog", PicProc);
@@ -184,6 +198,55 @@ TEST_F(PicButtonTest, PicturesComeFromTheModuleOfTheWindow) {
     EXPECT_TRUE(IsColour(w->grab().toImage().pixel(w->rect().center() + QPoint(1, 1)), qRgb(0, 0, 255)));
     EXPECT_TRUE(IsColour(Shown(), qRgb(255, 0, 0)));
     other.Unload();
+}
+
+// Where each quadrant's colour shows in a picture, and all of them together.
+struct Placed {
+    QRect quadrant[4];  // red, green, blue, yellow
+    QRect all;
+};
+Placed Quadrants(const QImage& image) {
+    const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 0xC0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    Placed shown;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (int q = 0; q < 4; ++q)
+                if (IsColour(image.pixel(x, y), colours[q])) shown.quadrant[q] |= QRect(x, y, 1, 1);
+    for (const QRect& q : shown.quadrant) shown.all |= q;
+    return shown;
+}
+
+TEST_F(PicButtonTest, APictureLargerThanTheButtonIsShownWholeAndCentred) {
+    _WINDOW small;
+    small.Set(dialog, kSmallPic);
+    QWidget* button = kit::test::WidgetOf(small);
+    ASSERT_LT(button->height(), 32);
+    const Image quadrants = GuiLoadIcon(0, kQuadrantIcon);
+    // Drawn by the owner (a program's file icon) and set as the button's own.
+    for (const bool byOwner : {true, false}) {
+        SCOPED_TRACE(byOwner ? "owner" : "own picture");
+        if (byOwner) {
+            owner.drawWith = GuiPointerFromImage(quadrants);
+        } else {
+            WinFreeFileIcon(owner.drawWith);
+            owner.drawWith = 0;
+            ASSERT_EQ(small.SendMsg(KIT_MSG_SET_PICTURE, 0, reinterpret_cast<MPARAM>(&quadrants)), 1);
+        }
+        small.SetItemHandle(0, 0);
+        const QImage image = button->grab().toImage();
+        image.save(byOwner ? "/tmp/qv-picbutton-owner.png" : "/tmp/qv-picbutton-own.png", "PNG");
+        const Placed shown = Quadrants(image);
+        for (const QRect& q : shown.quadrant) ASSERT_FALSE(q.isEmpty());
+        // Whole: the four quadrants in their places, inside the button.
+        EXPECT_LT(shown.quadrant[0].right(), shown.quadrant[1].left());
+        EXPECT_LT(shown.quadrant[0].bottom(), shown.quadrant[2].top());
+        EXPECT_LT(shown.quadrant[2].right(), shown.quadrant[3].left());
+        EXPECT_LE(std::abs(shown.all.width() - shown.all.height()), 1);
+        EXPECT_TRUE(image.rect().adjusted(1, 1, -1, -1).contains(shown.all));
+        // Centred.
+        EXPECT_LE(std::abs(shown.all.left() - (image.width() - 1 - shown.all.right())), 1);
+        EXPECT_LE(std::abs(shown.all.top() - (image.height() - 1 - shown.all.bottom())), 1);
+    }
 }
 
 }  // namespace

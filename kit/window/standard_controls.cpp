@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStylePainter>
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -101,10 +103,41 @@ private:
     bool icon_ = false;
 };
 
+// A group box drawn as PM draws one: the frame is the control's rectangle
+// and the title sits on its top line. Qt's own styles put the line under
+// the title, a line lower than the layouts placed inside it expect, so it
+// crossed the controls of their first row.
+class FramedGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+    // The title's box: on the top line, from one character in.
+    QRect TitleRect() const {
+        const QFontMetrics fm(font());
+        const int pad = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
+        const QString shown = QString(title()).remove(QLatin1Char('&'));
+        return QRect(fm.averageCharWidth(), 0, fm.horizontalAdvance(shown) + 2 * pad, fm.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        const QFontMetrics fm(font());
+        // Etched, as PM's; the styles' own group box frame keeps its room
+        // for the title above the line.
+        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
+        if (title().isEmpty()) return;
+        const QRect box = TitleRect();
+        painter.fillRect(box, palette().brush(backgroundRole()));
+        painter.drawItemText(box, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), title(),
+                             QPalette::WindowText);
+    }
+};
+
 class GroupBoxControl : public TextControl {
 public:
     explicit GroupBoxControl(const ControlContext& c) : TextControl(c) {
-        box_ = new QGroupBox(c.parent);
+        box_ = new FramedGroupBox(c.parent);
         box_->setFocusPolicy(Qt::NoFocus);
         SetWidget(box_);
         SetText(KIT_PROP_TEXT, ResourceText(c));

@@ -15,6 +15,7 @@
 
 #include "kit/app.h"
 #include "kit/window.h"
+#include "graph_labels.h"
 
 namespace kit {
 QWidget* WidgetFromHandle(HWND handle);
