@@ -156,7 +156,7 @@ TEST_F(QuorvantTest, TheChartPageShowsWholeLabelsAndItsOptionsBoxClearOfItsButto
     ASSERT_EQ(shown.size(), 20u);
     for (const kit::ShownGraphLabel& label : shown) {
         EXPECT_EQ(label.text.toStdString(), GraphLabel(graph, label.item).Std());
-        EXPECT_TRUE(label.text.endsWith(QStringLiteral("/96"))) << label.text.toStdString();
+        EXPECT_TRUE(label.text.endsWith(QStringLiteral("/26"))) << label.text.toStdString();
     }
 
     // The group box's top line and title lie above every control in it.
