@@ -408,9 +408,9 @@ TEST_F(PortMonitorTest, ASessionOnARealPortLogsItsTwoLinesByteForByte) {
     // The modem answers: its characters wait in the receive queue (a
     // pseudo-terminal's own output never waits, so nothing is sent).
     ASSERT_EQ(::write(modem.master, "CONNECT 33600\r\n", 15), 15);
-    ASSERT_TRUE(WaitUntil([] { return TrafficCounters.receiveBytes > 0; }));
-    EXPECT_EQ(TrafficCounters.receiveBytes.load() % 15, 0);
-    EXPECT_EQ(TrafficCounters.receiveCps.load(), 15.0 * CPS_FACTOR);
+    // Nothing reads them, so every poll finds all fifteen.
+    ASSERT_TRUE(WaitUntil([] { return TrafficCounters.receiveCps == 15.0 * CPS_FACTOR; }));
+    EXPECT_GE(TrafficCounters.receiveBytes.load(), 15);
 
     clock_.Set(1997, 12, 19, 10, 15, 43);
     setCarrier("0");

@@ -40,10 +40,10 @@ if [ -x build/app/quorvant ]; then
   rm -rf "$demo"
 fi
 if [ -x build/monitor/sentrel ]; then
-  # No modem here: COM2 is /dev/null, whose carrier cannot be read, so
-  # Sentrel stays offline.
+  # No modem here: COM2 names no device, so Sentrel stays offline (and, as
+  # for a port with nothing behind it, says nothing about it).
   monitor=$(mktemp -d)
-  run_one sentrel "$monitor" env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel" || status=1
+  run_one sentrel "$monitor" env SENTREL_COM2="$monitor/no-modem" "$root/build/monitor/sentrel" || status=1
   rm -rf "$monitor"
 fi
 if [ -x build/install/quorvant-install ]; then
