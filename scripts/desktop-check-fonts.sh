@@ -129,7 +129,7 @@ shot "$shots/fonts-summary-after-restart.png"
 stop_quorvant "$id"
 
 # ---- Sentrel: main window and product information ----
-(cd "$work/sentrel" && exec env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel") >"$shots/fonts-sentrel.log" 2>&1 &
+(cd "$work/sentrel" && exec env SENTREL_COM2="$work/sentrel/no-modem" "$root/build/monitor/sentrel") >"$shots/fonts-sentrel.log" 2>&1 &
 sentrel=$!
 pids+=("$sentrel")
 sid=$(wait_window '^Sentrel' 20) || fail "Sentrel's window did not appear"

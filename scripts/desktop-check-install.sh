@@ -43,8 +43,8 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 cp -a build/install/medium "$work/medium"
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
-# No modem here: COM2 is /dev/null, so Sentrel stays offline.
-export SENTREL_COM2=/dev/null
+# No modem here: COM2 names no device, so Sentrel stays offline and says nothing.
+export SENTREL_COM2=/nonexistent/no-modem
 destination="$home/Programs with blanks"
 folder="$home/Desktop/Quorvant and Sentrel"
 title="Quorvant and Sentrel Install"
