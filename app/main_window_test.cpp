@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -39,6 +42,7 @@
 #include "kit/app.h"
 #include "kit/components.h"
 #include "kit/files.h"
+#include "kit/test_driver.h"
 #include "kit/test_hook.h"
 #include "kit/window/test_support.h"
 
@@ -1023,3 +1027,75 @@ TEST_F(QuorvantTest, DamagedProfilesAreKeptAsideAndToldOfOnce) {
     EXPECT_TRUE(hook_.Boxes().empty());
     EXPECT_FALSE(fs::exists(dir_ / "QUORVANT.INI.damaged-2"));
 }
+
+namespace {
+
+// The menu a title of the menu bar opened, or null.
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+TEST_F(QuorvantTest, AltAndALetterOpensTheMenuTitleBeforeAnyControlOfThePage) {
+    Start();
+    MainWindow.Activate();  // shown, as main shows it
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.chart));
+    kit::test::ProcessEvents();
+    const long unit = Property(ChartPage, ids::kUnitMins, KIT_PROP_CHECKED);
+    struct Case {
+        char letter;
+        int title;  // whose menu opens
+    };
+    // "Hrs." and "Secs" and "Summary" on the Chart page share H, S, E... with the titles.
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : {Case{'h', ids::kMenuHelp}, Case{'s', ids::kMenuSetup}, Case{'e', ids::kMenuEdit},
+                              Case{'r', ids::kMenuReport}, Case{'f', ids::kMenuFile}}) {
+            SCOPED_TRACE(std::string(1, c.letter) + " round " + std::to_string(round));
+            ASSERT_TRUE(kit::test::PressChar(MainWindow, 0, c.letter, kit::test::kAlt)) << kit::test::DriverError().Std();
+            kit::test::ProcessEvents();
+            ASSERT_NE(OpenMenu(), nullptr);
+            EXPECT_EQ(OpenMenu(), MenuAction(c.title)->menu());
+            kit::test::CloseMenus();
+            kit::test::ProcessEvents();
+        }
+    }
+    EXPECT_EQ(Property(ChartPage, ids::kUnitMins, KIT_PROP_CHECKED), unit);  // no radio button took a letter
+    EXPECT_EQ(Property(ChartPage, ids::kUnitHrs, KIT_PROP_CHECKED), 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.chart);
+
+    // On the criteria page Alt+R is the Report menu, not the Reset button.
+    notebook.SetProperty(KIT_PROP_PAGE, static_cast<long>(ReportPageIds.criteria));
+    kit::test::ProcessEvents();
+    ASSERT_TRUE(kit::test::PressChar(MainWindow, 0, 'r', kit::test::kAlt));
+    kit::test::ProcessEvents();
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(OpenMenu(), MenuAction(ids::kMenuReport)->menu());
+    kit::test::CloseMenus();
+}
+
+TEST_F(QuorvantTest, TabLettersTurnPagesWhereNoTitleClaimsThemAndF10OpensTheMenuBar) {
+    Start();
+    MainWindow.Activate();  // shown, as main shows it
+    _WINDOW notebook;
+    notebook.Set(MainWindow, ids::kReportNotebook);
+    kit::test::ProcessEvents();
+    ASSERT_TRUE(kit::test::PressChar(MainWindow, 0, 'd', kit::test::kAlt));  // "~Detail"
+    kit::test::ProcessEvents();
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.detail);
+    ASSERT_TRUE(kit::test::PressChar(MainWindow, 0, 'c', kit::test::kAlt));  // "~Chart"
+    kit::test::ProcessEvents();
+    EXPECT_EQ(static_cast<std::uint32_t>(notebook.GetProperty(KIT_PROP_PAGE)), ReportPageIds.chart);
+    EXPECT_EQ(OpenMenu(), nullptr);
+
+    // F10 takes the menu bar: its first menu opens; F10 again leaves it.
+    ASSERT_TRUE(kit::test::PressKey(MainWindow, 0, kit::test::Key::F10));
+    kit::test::ProcessEvents();
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(OpenMenu(), MenuAction(ids::kMenuFile)->menu());
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(OpenMenu(), &f10);
+    kit::test::ProcessEvents();
+    EXPECT_EQ(OpenMenu(), nullptr);
+    kit::test::CloseMenus();
+}
+
+}  // namespace

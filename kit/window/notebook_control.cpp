@@ -42,6 +42,8 @@ public:
     int StatusHeight() const;
     QRect PageRect() const;
     void Relayout();
+    // The tabbed page whose underlined letter is c; turned to when turn.
+    bool TabWithMnemonic(QChar c, bool turn);
 
     unsigned long style = 0;
     int tabWidth = 0;   // 0: fit the texts
@@ -474,6 +476,15 @@ void NotebookWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+bool NotebookWidget::TabWithMnemonic(QChar c, bool turn) {
+    for (int t : owner_->TabPages()) {
+        if (MnemonicOf(owner_->Pages()[static_cast<size_t>(t)].tab) != c) continue;
+        if (turn) owner_->TurnToIndex(t);
+        return true;
+    }
+    return false;
+}
+
 void NotebookWidget::keyPressEvent(QKeyEvent* event) {
     const int index = owner_->IndexOf(owner_->Top());
     const std::vector<int> tabs = owner_->TabPages();
@@ -503,6 +514,14 @@ void RegisterNotebook() {
 [[maybe_unused]] const bool registered = (RegisterNotebook(), true);
 
 }  // namespace
+
+bool NotebookTabWithMnemonic(QWidget* window, QChar c, bool turn) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        auto* book = dynamic_cast<NotebookWidget*>(widget);
+        if (book != nullptr && book->isVisible() && book->isEnabled() && book->TabWithMnemonic(c, turn)) return true;
+    }
+    return false;
+}
 
 }  // namespace kit
 

@@ -307,6 +307,11 @@ class KeyRouter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+            MenuKeyClaimed(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         // A key the receiver ignores travels on to its parents: it is routed
         // once, at its first receiver.
@@ -315,6 +320,7 @@ public:
         lastEvent_ = key;
         lastTimestamp_ = key->timestamp();
         lastKey_ = key->key();
+        if (HandleMenuKey(static_cast<QWidget*>(watched), key)) return true;
         HostWidget* host = HostOf(watched);
         if (host == nullptr) return false;
         // Popups (an open menu or drop-down list) keep their own keys.

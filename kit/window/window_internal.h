@@ -22,6 +22,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QListWidgetItem;
+class QKeyEvent;
 class QShortcut;
 class QTimer;
 
@@ -173,6 +174,16 @@ void ForgetPlace(HostWidget* host);
 // Tests without a window manager: frames of the given size.
 void SimulateWindowFrames(bool on, int left, int top, int right, int bottom);
 void SimulatedFramesKnown(bool known);
+
+// Keys of the menu bar: Alt+letter, F10 (menu_keys.cpp). ShortcutOverride:
+// true when the key is the menu's (Qt's own shortcuts then keep out of it);
+// KeyPress: true when it was taken.
+bool MenuKeyClaimed(QWidget* receiver, const QKeyEvent* event);
+bool HandleMenuKey(QWidget* receiver, const QKeyEvent* event);
+// The underlined letter of a Qt label ("&File": F), upper case; none: null.
+QChar MnemonicOf(const QString& text);
+// A shown notebook of window with a tab underlining c; turned to when turn.
+bool NotebookTabWithMnemonic(QWidget* window, QChar c, bool turn);
 
 // "~" mnemonics to Qt ("&", with literal "&" doubled).
 QString MnemonicText(const String& text);
