@@ -144,6 +144,13 @@ sleep 1
 shot "$shots/fonts-sentrel-product-info.png"
 xdotool windowactivate --sync "$info" key --clearmodifiers Return
 sleep 0.5
+# The Properties notebook: the top tab's text is drawn bold.
+xdotool windowactivate --sync "$sid" key --clearmodifiers ctrl+p
+props=$(wait_window '^Properties$' 10) || fail "Sentrel's Properties did not open"
+sleep 1
+shot "$shots/fonts-sentrel-properties.png"
+xdotool windowactivate --sync "$props" key --clearmodifiers alt+F4
+sleep 0.5
 kill "$sentrel" 2>/dev/null || true
 wait "$sentrel" 2>/dev/null || true
 

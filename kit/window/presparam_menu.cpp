@@ -2,6 +2,7 @@
 // what PM's font and colour palettes gave by dropping, applied as a
 // presentation-parameter change (WM_PRESPARAMCHANGED), so the programs keep
 // them where they keep fonts and colours set any other way.
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -152,11 +154,23 @@ void ChangeColour(const QPointer<QWidget>& widget, int which) {
     SetPresColour(target.host, target.control, which, rgb);
 }
 
+// The right button only asks for the menu: in a list it does not select
+// the line under it, so a selection made for Copy stays.
+bool KeepsSelection(QWidget* widget, const QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) return false;
+    auto* view = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+    if (view == nullptr || view->viewport() != widget) return false;
+    return TargetOf(view).control != nullptr;
+}
+
 class PresParamMenus : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ContextMenu || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return KeepsSelection(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        if (event->type() != QEvent::ContextMenu) return false;
         auto* widget = static_cast<QWidget*>(watched);
         const PresTarget target = TargetOf(widget);
         if (target.Widget() == nullptr || HasOwnMenu(widget)) return false;

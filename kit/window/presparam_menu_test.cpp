@@ -73,6 +73,19 @@ TEST_F(PresParamMenuTest, AListTakesTheFontAndColoursPickedInItsContextMenu) {
     EXPECT_EQ(hook.FontDialogs().size(), 2u);
 }
 
+TEST_F(PresParamMenuTest, ARightClickInAListKeepsItsSelection) {
+    auto* widget = qobject_cast<QListWidget*>(kit::test::WidgetOf(list));
+    ASSERT_NE(widget, nullptr);
+    for (const char* line : {"jürgen", "€ 12,50", "third", "fourth"}) list.InsertItem(line);
+    ASSERT_TRUE(kit::test::SelectListItem(dialog, 104, 0));
+    ASSERT_TRUE(kit::test::SelectListItem(dialog, 104, 1, kit::test::kCtrl));
+    kit::TestHook hook;
+    ASSERT_TRUE(Choose(104, "Colours/Foreground..."));  // the click lands on another line
+    EXPECT_EQ(list.NextSelection(-1), 0);
+    EXPECT_EQ(list.NextSelection(0), 1);
+    EXPECT_EQ(list.NextSelection(1), -1);
+}
+
 TEST_F(PresParamMenuTest, TheWindowsOwnBackgroundIsToldWithPresParamChanged) {
     kit::TestHook hook;
     hook.AnswerNextColourDialog(0x336699);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -89,10 +90,34 @@ private:
     StatusBarWidget* bar_;
 };
 
+// A field is one line of its font high, its frame included. The line's
+// leading is left out: the text stands on the baseline that keeps its
+// ascenders and descenders inside the frame.
+class FieldLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect inner = contentsRect();
+        if (fontMetrics().height() <= inner.height()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect ink = fontMetrics().tightBoundingRect(QStringLiteral("bdfhkltgjpqy"));
+        const int baseline = inner.top() + (inner.height() - ink.height()) / 2 - ink.top();
+        p.setClipRect(inner);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(QPoint(inner.left() + std::max(0, indent()), baseline), text());
+    }
+};
+
 class StatusFieldControl : public Control {
 public:
     explicit StatusFieldControl(const ControlContext& c) : Control(c) {
-        label_ = new QLabel(c.parent);
+        label_ = new FieldLabel(c.parent);
         label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label_->setLineWidth(1);
         label_->setTextFormat(Qt::PlainText);

@@ -123,4 +123,25 @@ TEST_F(StatusBarTest, BarSpansTheWindowAndFieldsKeepTheirShares) {
     ASSERT_TRUE(kit::test::SavePicture(frame, "status_bar.png"));
 }
 
+// A field is one line of its font high, frame included: the letters that
+// reach below the line and those above it are drawn whole all the same.
+TEST_F(StatusBarTest, TextsShowTheirAscendersAndDescendersWhole) {
+    fields[1].SetProperty(KIT_PROP_TEXT, "Deselect the typography");
+    kit::test::ProcessEvents();
+    QLabel* field = Field(1);
+    const QImage picture = field->grab().toImage();
+    // The rows that hold ink of the text, between the frame's side lines.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = field->frameWidth() + 1; x < picture.width() - field->frameWidth() - 1; ++x)
+            if (qGray(picture.pixel(x, y)) < 100) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    ASSERT_GE(top, 0);
+    const QRect ink = QFontMetrics(field->font()).tightBoundingRect(QStringLiteral("Deselect the typography"));
+    EXPECT_GE(bottom - top + 1, ink.height()) << "drawn " << bottom - top + 1 << " of " << ink.height() << " rows";
+}
+
 }  // namespace
