@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include <chrono>
@@ -160,7 +161,8 @@ TEST_F(QuorvantTest, TheChartPageShowsWholeLabelsAndItsOptionsBoxClearOfItsButto
     ASSERT_EQ(shown.size(), 20u);
     for (const kit::ShownGraphLabel& label : shown) {
         EXPECT_EQ(label.text.toStdString(), GraphLabel(graph, label.item).Std());
-        EXPECT_TRUE(label.text.endsWith(QStringLiteral("/26"))) << label.text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\$?\\d\\d/\\d\\d/\\d\\d$")).match(label.text).hasMatch())
+            << label.text.toStdString();
     }
 
     // The group box's top line and title lie above every control in it.
