@@ -71,7 +71,7 @@ key "$q" Left space
 sleep 1
 import -window "$q" "$shots/chart-costs.png"
 # The Detail chart of 100 connections: its labels thinned, each one whole.
-key "$q" alt+d alt+p ctrl+a
+key "$q" Right Up space alt+p ctrl+a
 xdotool type --window "$q" "100"
 key "$q" Return
 sleep 1

@@ -157,6 +157,8 @@ struct Job {
 
 class TonePlayer {
 public:
+    // The settings outlive the player, whose thread reads them to the end.
+    TonePlayer() { (void)CurrentSettings(); }
     ~TonePlayer() {
         {
             std::lock_guard lock(mutex_);

@@ -94,7 +94,7 @@ public:
     std::array<QString, kGraphMaxItems> labels;
     QString xTitle;
     QString yTitle;
-    std::vector<ShownGraphLabel> shownLabels;  // as last painted
+    std::vector<ShownGraphLabel> shownLabels;  // under the bars, as last painted
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -103,6 +103,7 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Base));
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+        shownLabels.clear();
         if (type == 1)
             PaintPie(p);
         else
@@ -165,7 +166,6 @@ private:
     }
 
     void PaintBars(QPainter& p) {
-        shownLabels.clear();
         const QFontMetrics fm(font());
         const int n = std::clamp(count, 1, kGraphMaxItems);
         int top = std::max(scale, 1);

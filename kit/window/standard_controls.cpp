@@ -111,6 +111,7 @@ class FramedGroupBox : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
 
+private:
     // The title's box: on the top line, from one character in.
     QRect TitleRect() const {
         const QFontMetrics fm(font());
@@ -119,13 +120,13 @@ public:
         return QRect(fm.averageCharWidth(), 0, fm.horizontalAdvance(shown) + 2 * pad, fm.height());
     }
 
-protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         const QFontMetrics fm(font());
         // Etched, as PM's; the styles' own group box frame keeps its room
         // for the title above the line.
-        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
+        const int line = title().isEmpty() ? 0 : fm.height() / 2;
+        qDrawShadeRect(&painter, rect().adjusted(0, line, 0, 0), palette(), true, 1, 0);
         if (title().isEmpty()) return;
         const QRect box = TitleRect();
         painter.fillRect(box, palette().brush(backgroundRole()));
