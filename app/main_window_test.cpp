@@ -43,6 +43,7 @@
 #include "kit/app.h"
 #include "kit/components.h"
 #include "kit/files.h"
+#include "kit/profile.h"
 #include "kit/test_driver.h"
 #include "kit/test_hook.h"
 #include "kit/window/test_support.h"
@@ -1098,6 +1099,41 @@ TEST_F(QuorvantTest, TabLettersTurnPagesWhereNoTitleClaimsThemAndF10OpensTheMenu
     kit::test::ProcessEvents();
     EXPECT_EQ(OpenMenu(), nullptr);
     kit::test::CloseMenus();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuorvantTest, AStoredPlaceOffTheScreenOrOfNoSizeComesOntoTheScreen) {
+    struct Case {
+        const char* what;
+        std::int16_t x, y, width, height;
+    };
+    for (const Case& c : {Case{"no size", 0, 0, 0, 0}, Case{"off to the right", 5000, 0, 600, 480},
+                          Case{"below the screen", 0, -3000, 600, 480}, Case{"larger than the screen", 0, 0, 9000, 9000}}) {
+        SCOPED_TRACE(c.what);
+        {
+            auto profile = OpenProfile("QUORVANT.INI");
+            ASSERT_TRUE(profile);
+            const std::int16_t pref3[15] = {c.x, c.y, c.width, c.height, 1, 0, 2, 4, 1, 0, 0, 20, 1, 1, 1};
+            profile->Write("Quorvant", "Pref3", pref3, sizeof pref3);
+            ASSERT_TRUE(profile->Save());
+        }
+        Start();
+        MainWindow.Activate();
+        kit::test::ProcessEvents();
+        const long x = MainWindow.GetProperty(KIT_PROP_X), y = MainWindow.GetProperty(KIT_PROP_Y);
+        const long w = MainWindow.GetProperty(KIT_PROP_WIDTH), h = MainWindow.GetProperty(KIT_PROP_HEIGHT);
+        EXPECT_TRUE(kit::test::WidgetOf(MainWindow)->isVisible());
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + w, GuiDesktopWindow().GetProperty(KIT_PROP_WIDTH));
+        EXPECT_LE(y + h, GuiDesktopWindow().GetProperty(KIT_PROP_HEIGHT));
+        EXPECT_GE(w, 200);
+        EXPECT_GE(h, 150);
+        Stop();
+    }
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ namespace {
 QChar AltLetter(const QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return {};
+    // Qt's codes of letters and digits are their upper-case Latin-1 characters.
     const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return QChar(static_cast<char16_t>(key));
+    if (key > 0 && key < 0x100 && QChar(static_cast<char16_t>(key)).isLetterOrNumber())
+        return QChar(static_cast<char16_t>(key)).toUpper();
     return {};
 }
 
@@ -81,12 +82,8 @@ void OpenTitle(QMenuBar* bar, QAction* title) {
     if (bar->activeAction() != title) bar->setActiveAction(title);
 }
 
-// F10: the first menu of the bar; F10 again closes it.
-void ToggleMenu(QMenuBar* bar) {
-    if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        open->close();
-        return;
-    }
+// F10: the first menu of the bar (F10 in an open menu closes it).
+void OpenFirstMenu(QMenuBar* bar) {
     for (QAction* title : bar->actions())
         if (title->isVisible() && !title->isSeparator() && title->isEnabled()) {
             OpenTitle(bar, title);
@@ -128,7 +125,7 @@ bool HandleMenuKey(QWidget* receiver, const QKeyEvent* event) {
             return true;
         }
         if (bar == nullptr) return false;
-        ToggleMenu(bar);
+        OpenFirstMenu(bar);
         return true;
     }
     const QChar c = AltLetter(event);

@@ -633,8 +633,11 @@ private:
     class ClickFilter : public QObject {
     public:
         explicit ClickFilter(QComboBox* combo) : combo_(combo) {}
+        // The list opens when the button comes up: opened on the press, the
+        // release that follows fell outside it and closed it again at once.
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseButtonPress) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
+            if (event->type() == QEvent::MouseButtonRelease) {
                 combo_->showPopup();
                 return true;
             }

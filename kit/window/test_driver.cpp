@@ -456,7 +456,6 @@ bool PickListItem(const _WINDOW& window, int id, int index) {
         ClosePopups();
         QWidget* opener = combo->lineEdit() != nullptr ? static_cast<QWidget*>(combo->lineEdit()) : combo;
         QTest::mouseClick(opener, Qt::LeftButton, Qt::NoModifier, opener->rect().center());
-        if (!combo->view()->isVisible()) combo->showPopup();
         QAbstractItemView* view = combo->view();
         if (!view->isVisible()) return Fail("the list of " + Describe(window, id) + " did not open");
         const QModelIndex item = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
