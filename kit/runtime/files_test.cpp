@@ -363,3 +363,48 @@ TEST_F(FilesTest, SavesKilledAtRandomLeaveNothingAfterTheNextSave) {
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"QUORVANT.INI"});
 }
+
+// Two programs saving the same file at once: the one that finishes first
+// takes no temporary file that the other is still writing, so the other's
+// save goes through too.
+TEST_F(FilesTest, AReplaceLeavesTheTemporaryFileOfAnotherProgramsSave) {
+    const String target = Make("QUORVANT.INI", "old");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const String temporary = CreateTemporaryBeside(target);
+        std::ofstream(temporary.Std(), std::ios::binary) << "jürgen's €";
+        char c = 1;
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(2);
+        ::_exit(ReplaceWithTemporary(temporary, target) == 0 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "first";
+    EXPECT_EQ(ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_EQ(::write(go[1], &c, 1), 1);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(target.Std()), "jürgen's €");
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"QUORVANT.INI"});
+}
+
+// The same file named two ways by two threads of one program.
+TEST_F(FilesTest, AReplaceLeavesATemporaryFileMadeUnderAnotherSpelling) {
+    const String target = Make("COST.INI", "old");
+    const String writing = CreateTemporaryBeside(String(dir_ + "/./COST.INI"));
+    ASSERT_FALSE(writing.IsNull());
+    std::ofstream(writing.Std(), std::ios::binary) << "second";
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "first";
+    ASSERT_EQ(ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_TRUE(FileExists(writing));
+    EXPECT_EQ(ReplaceWithTemporary(writing, String(dir_ + "/./COST.INI")), 0);
+    EXPECT_EQ(ReadAll(target.Std()), "second");
+}
