@@ -91,9 +91,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The rename is only durable once the folder that records it is on disk.
+// A folder that cannot be opened (one may write in it but not read it)
+// cannot be synced: the rename is done all the same, and no failure.
 int SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) return 0;
     int error = 0;
     // Some file systems cannot sync a folder; the file itself is safe there.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;

@@ -1,7 +1,9 @@
 #include "kit/files.h"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -407,4 +409,35 @@ TEST_F(FilesTest, AReplaceLeavesATemporaryFileMadeUnderAnotherSpelling) {
     EXPECT_TRUE(FileExists(writing));
     EXPECT_EQ(ReplaceWithTemporary(writing, String(dir_ + "/./COST.INI")), 0);
     EXPECT_EQ(ReadAll(target.Std()), "second");
+}
+
+// A folder one may write in but not read (a drop box) takes the new file;
+// that its listing cannot be opened to sync it makes the save no failure.
+// Run in a user namespace, where permission bits count even for root.
+TEST_F(FilesTest, AReplaceInAFolderThatCannotBeReadIsDone) {
+    const std::string box = dir_ + "/Ablage für €";
+    ASSERT_EQ(::mkdir(box.c_str(), 0777), 0);
+    std::ofstream(box + "/report.txt", std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(box.c_str(), 0333), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(77);
+        if (::opendir(box.c_str()) != nullptr) ::_exit(77);  // still not bound by the bits
+        const String target(box + "/report.txt");
+        const String temporary = CreateTemporaryBeside(target);
+        if (temporary.IsNull()) ::_exit(3);
+        std::ofstream(temporary.Std(), std::ios::binary) << "new";
+        const int error = ReplaceWithTemporary(temporary, target);
+        const int copied = CopyFile(target, String(box + "/copy.txt"));
+        ::_exit(error == 0 && copied == 0 ? 0 : error != 0 ? 1 : 2);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::chmod(box.c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(box + "/report.txt"), "new");
+    EXPECT_EQ(ReadAll(box + "/copy.txt"), "new");
+    EXPECT_EQ(Names(box), (std::set<std::string>{"copy.txt", "report.txt"}));
 }
