@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -64,12 +66,13 @@ using kit::posix::WriteAll;
 // only under the lock, so a copy either finishes whole or loses its
 // temporary file to AbandonFileCopies, never both.
 // Temporary files made by CreateTemporaryBeside are recorded too, until they
-// replace their file or are deleted, so that the clearing of leftovers after
-// a save never takes one that another thread is still writing.
+// replace their file or are deleted, each with a descriptor that holds a lock
+// on it: the clearing of leftovers after a save takes only files whose lock
+// is free, so never one that another thread or program is still writing.
 struct CopiesInProgress {
     std::mutex mutex;
     std::set<std::string> temporaries;
-    std::set<std::string> replacements;
+    std::map<std::string, int> replacements;
     bool abandoned = false;
 };
 CopiesInProgress& Copies() {
@@ -88,9 +91,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The rename is only durable once the folder that records it is on disk.
+// A folder that cannot be opened (one may write in it but not read it)
+// cannot be synced: the rename is done all the same, and no failure.
 int SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) return 0;
     int error = 0;
     // Some file systems cannot sync a folder; the file itself is safe there.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
@@ -104,6 +109,34 @@ int SyncFile(const std::string& path) {
     int error = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
+}
+
+// Marks a new temporary file as being written for as long as fd is open.
+// False when a clearing of leftovers has it (it is gone or about to go); a
+// file system without locks gives no mark, and then nothing is cleared.
+bool HoldWhileWritten(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK && errno != EINTR;
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+void ReleaseReplacement(CopiesInProgress& copies, const std::string& name) {
+    const auto held = copies.replacements.find(name);
+    if (held == copies.replacements.end()) return;
+    ::close(held->second);
+    copies.replacements.erase(held);
+}
+
+// A leftover is a file no one holds: a save still running holds its file
+// from making it to renaming it, and a killed one holds nothing.
+void RemoveIfLeftOver(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(name.c_str());
+    ::close(fd);
 }
 
 bool IsTemporaryOf(std::string_view name, std::string_view target) {
@@ -130,8 +163,7 @@ void RemoveLeftoverTemporaries(const std::string& path) {
         const std::string name = (folder == "/" ? folder : folder + "/") + entry->d_name;
         const std::string asGiven = path.rfind('/') == std::string::npos ? std::string(entry->d_name) : name;
         if (copies.temporaries.count(asGiven) != 0 || copies.replacements.count(asGiven) != 0) continue;
-        struct stat info {};
-        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(name.c_str());
+        RemoveIfLeftOver(name);
     }
 }
 
@@ -162,7 +194,7 @@ int DeleteFile(const String& path) {
     const int error = ::unlink(native.c_str()) == 0 ? 0 : errno;
     CopiesInProgress& copies = Copies();
     std::lock_guard lock(copies.mutex);
-    copies.replacements.erase(native);
+    ReleaseReplacement(copies, native);
     return error;
 }
 
@@ -177,12 +209,23 @@ int CopyFile(const String& source, const String& target) {
 
     std::string temp = Native(target) + ".tmp-XXXXXX";
     FdCloser out;
+    // Holds the lock until the rename, past the close that checks the writes.
+    FdCloser hold;
     CopiesInProgress& copies = Copies();
     {
         std::lock_guard lock(copies.mutex);
         if (copies.abandoned) return ECANCELED;
-        out.fd = ::mkstemp(temp.data());
-        if (out.fd < 0) return errno;
+        for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
+            temp = Native(target) + ".tmp-XXXXXX";
+            out.fd = ::mkstemp(temp.data());
+            if (out.fd < 0) return errno;
+            if (!HoldWhileWritten(out.fd)) {
+                ::close(out.fd);
+                out.fd = -1;
+            }
+        }
+        if (out.fd < 0) return EEXIST;
+        hold.fd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
         copies.temporaries.insert(temp);
     }
     int error = 0;
@@ -237,8 +280,12 @@ String CreateTemporaryBeside(const String& path) {
         std::lock_guard lock(copies.mutex);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
-            copies.replacements.insert(name);
+            if (!HoldWhileWritten(fd)) {
+                ::close(fd);
+                continue;
+            }
+            ReleaseReplacement(copies, name);  // a stale record of the same name
+            copies.replacements.emplace(name, fd);
             return String(name);
         }
         if (errno != EEXIST) return String();
@@ -259,7 +306,7 @@ int ReplaceWithTemporary(const String& temporary, const String& path) {
     {
         CopiesInProgress& copies = Copies();
         std::lock_guard lock(copies.mutex);
-        copies.replacements.erase(from);
+        ReleaseReplacement(copies, from);
     }
     if (error != 0) return error;
     RemoveLeftoverTemporaries(to);

@@ -1,7 +1,9 @@
 #include "kit/files.h"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -362,4 +364,80 @@ TEST_F(FilesTest, SavesKilledAtRandomLeaveNothingAfterTheNextSave) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"QUORVANT.INI"});
+}
+
+// Two programs saving the same file at once: the one that finishes first
+// takes no temporary file that the other is still writing, so the other's
+// save goes through too.
+TEST_F(FilesTest, AReplaceLeavesTheTemporaryFileOfAnotherProgramsSave) {
+    const String target = Make("QUORVANT.INI", "old");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const String temporary = CreateTemporaryBeside(target);
+        std::ofstream(temporary.Std(), std::ios::binary) << "jürgen's €";
+        char c = 1;
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(2);
+        ::_exit(ReplaceWithTemporary(temporary, target) == 0 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "first";
+    EXPECT_EQ(ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_EQ(::write(go[1], &c, 1), 1);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(target.Std()), "jürgen's €");
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"QUORVANT.INI"});
+}
+
+// The same file named two ways by two threads of one program.
+TEST_F(FilesTest, AReplaceLeavesATemporaryFileMadeUnderAnotherSpelling) {
+    const String target = Make("COST.INI", "old");
+    const String writing = CreateTemporaryBeside(String(dir_ + "/./COST.INI"));
+    ASSERT_FALSE(writing.IsNull());
+    std::ofstream(writing.Std(), std::ios::binary) << "second";
+    const String temporary = CreateTemporaryBeside(target);
+    std::ofstream(temporary.Std(), std::ios::binary) << "first";
+    ASSERT_EQ(ReplaceWithTemporary(temporary, target), 0);
+    EXPECT_TRUE(FileExists(writing));
+    EXPECT_EQ(ReplaceWithTemporary(writing, String(dir_ + "/./COST.INI")), 0);
+    EXPECT_EQ(ReadAll(target.Std()), "second");
+}
+
+// A folder one may write in but not read (a drop box) takes the new file;
+// that its listing cannot be opened to sync it makes the save no failure.
+// Run in a user namespace, where permission bits count even for root.
+TEST_F(FilesTest, AReplaceInAFolderThatCannotBeReadIsDone) {
+    const std::string box = dir_ + "/Ablage für €";
+    ASSERT_EQ(::mkdir(box.c_str(), 0777), 0);
+    std::ofstream(box + "/report.txt", std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(box.c_str(), 0333), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(77);
+        if (::opendir(box.c_str()) != nullptr) ::_exit(77);  // still not bound by the bits
+        const String target(box + "/report.txt");
+        const String temporary = CreateTemporaryBeside(target);
+        if (temporary.IsNull()) ::_exit(3);
+        std::ofstream(temporary.Std(), std::ios::binary) << "new";
+        const int error = ReplaceWithTemporary(temporary, target);
+        const int copied = CopyFile(target, String(box + "/copy.txt"));
+        ::_exit(error == 0 && copied == 0 ? 0 : error != 0 ? 1 : 2);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::chmod(box.c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(box + "/report.txt"), "new");
+    EXPECT_EQ(ReadAll(box + "/copy.txt"), "new");
+    EXPECT_EQ(Names(box), (std::set<std::string>{"copy.txt", "report.txt"}));
 }

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <string_view>
 
 #include "kit/app.h"
@@ -70,6 +72,16 @@ private:
     std::size_t size_;
     std::size_t pos_ = 8;
 };
+
+// A profile kept elsewhere through a symbolic link is saved where the link
+// leads: a rename over the link would cut it off from its file.
+String SaveTargetOf(const String& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path.Std(), error);
+    return error ? path : String(target.string());
+}
 
 std::mutex setAsideMutex;
 std::vector<ProfileSetAside> setAside;
@@ -269,7 +281,8 @@ bool Profile::Save() {
     }
     PutU32(bytes, Checksum(bytes.data(), bytes.size()));
 
-    const String temporary = CreateTemporaryBeside(path_);
+    const String target = SaveTargetOf(path_);
+    const String temporary = CreateTemporaryBeside(target);
     if (temporary.IsNull()) return false;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
@@ -278,7 +291,7 @@ bool Profile::Save() {
         DeleteFile(temporary);
         return false;
     }
-    if (ReplaceWithTemporary(temporary, path_) != 0) return false;
+    if (ReplaceWithTemporary(temporary, target) != 0) return false;
     changed_ = false;
     return true;
 }

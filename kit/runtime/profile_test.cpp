@@ -229,3 +229,22 @@ TEST_F(ProfileTest, UnusablePaths) {
     EXPECT_FALSE(p->Save());
     EXPECT_FALSE(p->Write("", "Key", "v", 1));
 }
+
+TEST_F(ProfileTest, AProfileKeptElsewhereThroughALinkIsSavedThere) {
+    const std::string kept = dir_ + "/Einstellungen für €";
+    std::filesystem::create_directory(kept);
+    {
+        auto p = OpenProfile(String(kept + "/COST.INI"));
+        p->Write("Quorvant", "Ctypes", "\1\0", 2);
+    }
+    std::filesystem::create_symlink(kept + "/COST.INI", path_.Std());
+    {
+        auto p = OpenProfile(path_);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->ValueSize("Quorvant", "Ctypes"), 2);
+        p->Write("Quorvant", "Cservs", "\2\0", 2);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path_.Std()));
+    EXPECT_EQ(OpenProfile(String(kept + "/COST.INI"))->ValueSize("Quorvant", "Cservs"), 2);
+    EXPECT_EQ(Entries(), 2);  // the link and the folder, nothing left beside them
+}
