@@ -95,7 +95,7 @@ mkdir -p "$work/sentrel/comm"
 printf '#!/bin/sh\nsleep 30\n' >"$work/sentrel/comm/term"
 chmod +x "$work/sentrel/comm/term"
 cp demo/TERMLINK.ICO "$work/sentrel/comm/term.ico"
-(cd "$work/sentrel" && exec env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel") \
+(cd "$work/sentrel" && exec env SENTREL_COM2="$work/sentrel/no-modem" "$root/build/monitor/sentrel") \
   >"$shots/charts-sentrel.log" 2>&1 &
 pids+=($!)
 s=$(wait_window '^Sentrel' 20) || { echo "charts: no Sentrel window" >&2; exit 1; }

@@ -184,7 +184,7 @@ check_alt_h_opens_help() {
 check_sentrel_place() {
   local dir frame x y w h
   dir=$(mktemp -d "$work/sentrel.XXXX")
-  start "$dir" sentrel Sentrel env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel" || return
+  start "$dir" sentrel Sentrel env SENTREL_COM2="$dir/no-modem" "$root/build/monitor/sentrel" || return
   frame=$(frame_geometry "$started_id")
   shot "$shots/desktop-sentrel-first-start.png"
   on_screen "Sentrel at its first start" "$frame"
@@ -215,7 +215,7 @@ check_sentrel_pick_starts_nothing() {
     printf '#!/bin/sh\ntouch "%s/launched-%s"\n' "$dir" "$c" >"$dir/term-$c.sh"
     chmod +x "$dir/term-$c.sh"
   done
-  start "$dir" sentrel Sentrel env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel" || return
+  start "$dir" sentrel Sentrel env SENTREL_COM2="$dir/no-modem" "$root/build/monitor/sentrel" || return
   add_connection "Home" "$dir/term-a.sh" || { stop "$started_pid"; return; }
   add_connection "Office" "$dir/term-b.sh" || { stop "$started_pid"; return; }
   xdotool windowactivate --sync "$started_id" >/dev/null 2>&1
