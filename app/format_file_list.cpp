@@ -1,5 +1,7 @@
 #include "app/format_file_list.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -64,13 +66,24 @@ String StatusFieldText(int id) {
 
 String CfgExtension() { return GuiStrTable(1000).Right(4); }
 
+// Whether path names a file of the current directory, however the folder is
+// spelled (through a link too).
+bool InCurrentDirectory(const String& path) {
+    if (path.FindLastOf("/\\") < 0) return true;
+    const String folder = PathDirectory(FullPath(path));
+    struct stat here {}, there {};
+    if (::stat(".", &here) != 0 || ::stat(folder.IsEmpty() ? "/" : folder.c_str(), &there) != 0)
+        return folder + "/" == CurrentDirectory();
+    return here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
 // The record of exactly that file. The container's own search takes the
 // first record beginning with it, which for A.CFG can be AB's: opening, the
 // in-use mark and the statistics would then go to AB.
 FormatFileRecord* FindListedFormatFile(const String& path) {
     // Only files of the current directory are listed: a format saved
     // elsewhere under a listed name is not that record.
-    if (path.FindLastOf("/\\") >= 0 && PathDirectory(FullPath(path)) + "/" != CurrentDirectory()) return nullptr;
+    if (!InCurrentDirectory(path)) return nullptr;
     Container container;
     const String name = PathBaseName(path);
     for (RECORDCORE* record = CnrSearchString(container.window, name); record != nullptr;

@@ -136,6 +136,19 @@ TEST_F(FormatKeptTest, AFormatSavedElsewhereUnderAListedNameIsNotThatRecord) {
     EXPECT_EQ(ReportFormat.logdescrip, String("TermLink/2 session log"));
 }
 
+// The current folder reached through a symbolic link (a home folder that is
+// a link, say) is still the current folder: its files are the listed ones.
+TEST_F(FormatKeptTest, AListedFileNamedThroughALinkToTheFolderIsThatRecord) {
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return KitThreads() <= 1; }));
+    fs::create_directory_symlink(dir_, dir_ / "über");
+    RECORDCORE* listed = ListedRecord("TERMLINK");
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(reinterpret_cast<RECORDCORE*>(FindFormatFileRecord(String((dir_ / "über" / "TERMLINK.CFG").string()))),
+              listed);
+    EXPECT_EQ(FindFormatFileRecord(String((dir_ / "über" / "über" / "OTHER.CFG").string())), nullptr);
+}
+
 // A Save As that cannot write leaves the format with the file it came from;
 // File > Save then writes that file again, not the one that failed.
 TEST_F(FormatKeptTest, SaveAsThatFailsKeepsTheFileAndTheFormat) {
