@@ -24,10 +24,11 @@ void AbandonFileCopies();
 // replace path whole. The null text when it cannot be made.
 String CreateTemporaryBeside(const String& path);
 // Moves a temporary file over path, giving it the permissions path had: the
-// file is synced before the rename and its folder after it, so a power cut
-// leaves the old file or the new one, and the temporary files that killed
-// saves of path left behind are deleted. The temporary file is deleted when
-// that fails. 0 on success.
+// file is synced before the rename and its folder after it (when the folder
+// can be opened), so a power cut leaves the old file or the new one, and the
+// temporary files that killed saves of path left behind are deleted (never
+// one that a running save, here or in another program, still holds). The
+// temporary file is deleted when that fails. 0 on success.
 int ReplaceWithTemporary(const String& temporary, const String& path);
 // Moves a file that cannot be read aside, as "path.damaged" (or
 // "path.damaged-2" and on when that is taken), so that nothing is written
