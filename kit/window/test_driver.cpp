@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QContextMenuEvent>
@@ -690,7 +691,11 @@ bool TypeInFileDialog(const String& name) {
             if (!guard) return Fail("the file dialog went away while typing");
             SendKey(edit, KeyOfChar(c), {}, QString(c));
         }
-        ClosePopups();  // the name completer's list
+        // The name completer's list goes as a click elsewhere takes it (Esc
+        // would also empty the field).
+        if (QCompleter* completer = edit->completer(); completer != nullptr && completer->popup() != nullptr)
+            completer->popup()->hide();
+        Pump(1);
         if (!guard) return Fail("the file dialog went away while typing");
         SendKey(edit, Qt::Key_Return, {}, QStringLiteral("\r"));
         return true;

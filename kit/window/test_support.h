@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -56,6 +58,22 @@ bool WaitUntil(Predicate done) {
         std::this_thread::yield();
     }
     return true;
+}
+
+// Runs steps once, from inside its loop, when a real file dialog is shown
+// (see TestHook::ShowNextFileDialog); a person's answer to it.
+inline void WhenFileDialogShown(std::function<void()> steps) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, steps = std::move(steps)] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QFileDialog") && top->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                steps();
+                return;
+            }
+    });
+    timer->start(10);
 }
 
 // Saves the command line main is given: the program's name and, unless
