@@ -36,7 +36,7 @@ fail() { echo "desktop-check-utf8: $*" >&2; status=1; }
 # ---- Sentrel: typed text reaches Sentrel.INI as UTF-8 ----
 folder="$work/jürgen €"
 mkdir -p "$folder"
-(cd "$folder" && exec env SENTREL_COM2=/dev/null "$root/build/monitor/sentrel") >"$shots/utf8-sentrel.log" 2>&1 &
+(cd "$folder" && exec env SENTREL_COM2="$folder/no-modem" "$root/build/monitor/sentrel") >"$shots/utf8-sentrel.log" 2>&1 &
 sentrel=$!
 pids+=("$sentrel")
 if main=$(wait_window '^Sentrel' 15); then

@@ -29,7 +29,8 @@ desktop_start() {
   unset QT_QPA_PLATFORM
   openbox >/dev/null 2>&1 &
   desktop_wm=$!
-  for i in $(seq 50); do
+  # A loaded machine can take a while to bring the window manager up.
+  for i in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
