@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,22 +128,37 @@ inline void AddEvent(int service, DateValue date, std::int32_t start, std::int32
     if (ReportDateRange.first == 0.0) ReportDateRange.first = date;
 }
 
+// The table's only provider: a monthly charge, its month from the 1st, every
+// other field empty ("."). Its fields, for the caller to add to.
+inline String* OnlyProvider(const char* name, const char* monthlyCharge) {
+    ProviderTable.lastIndex = 0;
+    ProviderTable.names[0] = name;
+    String* fields = ProviderTable.records[0].field;
+    for (String& field : ProviderTable.records[0].field) field = ".";
+    fields[PROVIDER_MONTHLY_CHARGE] = monthlyCharge;
+    fields[PROVIDER_MONTH_BEGIN_DAY] = "1";
+    return fields;
+}
+
+// The services, and only they, priced by provider 0.
+inline void LinkToOnlyProvider(std::initializer_list<const char*> services) {
+    ServiceLinks.lastIndex = static_cast<std::int16_t>(services.size() - 1);
+    std::int16_t i = 0;
+    for (const char* service : services) {
+        ServiceLinks.names[i] = service;
+        ServiceLinks.providerIndex[i] = 0;
+        ++i;
+    }
+    BuildServiceProviderIndex();
+}
+
 // Two services linked to one provider with a monthly charge of 10, one call
 // each (costs 1.00 and 2.00): the charge must count once.
 inline void TwoServicesSharingAChargedProvider() {
     EmptyTables();
     ClearCostTables();
-    ProviderTable.lastIndex = 0;
-    ProviderTable.names[0] = "Harbour";
-    for (String& field : ProviderTable.records[0].field) field = ".";
-    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "10";
-    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
-    ServiceLinks.lastIndex = 1;
-    ServiceLinks.names[0] = "ALPHANET";
-    ServiceLinks.names[1] = "BETANET";
-    ServiceLinks.providerIndex[0] = 0;
-    ServiceLinks.providerIndex[1] = 0;
-    BuildServiceProviderIndex();
+    OnlyProvider("Harbour", "10");
+    LinkToOnlyProvider({"ALPHANET", "BETANET"});
     const int a = AddService("ALPHANET");
     const int b = AddService("BETANET");
     AddEvent(a, MakeDateValue(1996, 3, 4), 3600, 600, 1.0f, EVENT_CONNECTION);
@@ -155,13 +171,8 @@ inline void TwoServicesSharingAChargedProvider() {
 inline void InterpretPricedCalls(int calls, const char* rate, int downloads = 0, std::int32_t transferBytes = 0) {
     InitAnalysisTables();
     ClearCostTables();
-    ProviderTable.lastIndex = 0;
-    ProviderTable.names[0] = "Flat";
-    for (String& field : ProviderTable.records[0].field) field = ".";
-    ProviderTable.records[0].field[PROVIDER_MONTHLY_CHARGE] = "0";
-    ProviderTable.records[0].field[PROVIDER_FREE_HOURS] = "0";
-    ProviderTable.records[0].field[PROVIDER_MONTH_BEGIN_DAY] = "1";
-    String* period = ProviderTable.records[0].field;
+    String* period = OnlyProvider("Flat", "0");
+    period[PROVIDER_FREE_HOURS] = "0";
     period[RatePeriod::Field(0, RatePeriod::kWeekdays)] = "1";
     period[RatePeriod::Field(0, RatePeriod::kSaturday)] = "1";
     period[RatePeriod::Field(0, RatePeriod::kSunday)] = "1";
@@ -170,10 +181,7 @@ inline void InterpretPricedCalls(int calls, const char* rate, int downloads = 0,
     period[RatePeriod::Field(0, RatePeriod::kCostPerUnit)] = rate;
     period[RatePeriod::Field(0, RatePeriod::kSecondsPerUnit)] = "60";
     period[RatePeriod::Field(0, RatePeriod::kApplyFreeHours)] = "0";
-    ServiceLinks.lastIndex = 0;
-    ServiceLinks.names[0] = "ALPHANET";
-    ServiceLinks.providerIndex[0] = 0;
-    BuildServiceProviderIndex();
+    LinkToOnlyProvider({"ALPHANET"});
 
     ResetReportFormat();
     ReportFormatRecord& f = ReportFormat;

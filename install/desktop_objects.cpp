@@ -154,6 +154,15 @@ std::string_view LastComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The line that starts at offset at, without its '\n'; at moves to the next.
+std::string_view NextLine(std::string_view text, std::size_t& at) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    return line;
+}
+
 // The icon a desktop shows for a program: its own icon file beside it, as
 // the file icon of an executable is found.
 String ProgramIconFile(const String& program) {
@@ -288,10 +297,7 @@ String DesktopDirFromUserDirs(const String& text, const String& home) {
     const std::string_view all = text.View();
     std::size_t lineStart = 0;
     while (lineStart < all.size()) {
-        std::size_t lineEnd = all.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = all.size();
-        std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
+        std::string_view line = NextLine(all, lineStart);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.substr(0, kKey.size()) != kKey) continue;
         line.remove_prefix(kKey.size());
@@ -416,10 +422,7 @@ bool NamesAnotherInstallation(const String& launcherText, const String& target) 
     bool other = false;
     std::size_t lineStart = 0;
     while (lineStart < all.size()) {
-        std::size_t lineEnd = all.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = all.size();
-        std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
+        std::string_view line = NextLine(all, lineStart);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty() && line.front() == '[') {
             inEntry = line == "[Desktop Entry]";

@@ -1,6 +1,5 @@
 #include "monitor/program_launching.h"
 
-#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include "engine/file_paths.h"
 #include "kit/files.h"
 #include "kit/messages.h"
+#include "kit/sound_library.h"
 #include "kit/test_hook.h"
 #include "kit/thread.h"
 #include "kit/tones.h"
@@ -34,11 +34,10 @@ ProgramStarter& InstalledStarter() {
     return starter;
 }
 
-constexpr const char* kDefaultSoundLibrary = "libgstreamer-1.0.so.0";
 std::mutex soundLibraryMutex;
 std::mutex alarmSoundMutex;
 std::string& SoundLibraryName() {
-    static std::string name = kDefaultSoundLibrary;
+    static std::string name = kit::kSoundLibraryFile;
     return name;
 }
 
@@ -291,7 +290,7 @@ void SoundAlarm() {
 
 void SetSoundLibrary(const String& libraryName) {
     std::lock_guard lock(soundLibraryMutex);
-    SoundLibraryName() = libraryName.IsNull() ? kDefaultSoundLibrary : libraryName.Std();
+    SoundLibraryName() = libraryName.IsNull() ? kit::kSoundLibraryFile : libraryName.Std();
 }
 
 namespace {
@@ -314,33 +313,23 @@ struct SoundCalls {
     void (*errorFree)(void*) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* module, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(module, name));
-    return function != nullptr;
-}
-
 bool ResolveSoundCalls(void* module, SoundCalls& calls) {
-    return Resolve(module, "gst_init_check", calls.initCheck) &&
-           Resolve(module, "gst_element_factory_make", calls.factoryMake) &&
-           Resolve(module, "g_object_set", calls.objectSet) &&
-           Resolve(module, "gst_element_set_state", calls.setState) &&
-           Resolve(module, "gst_element_get_bus", calls.getBus) &&
-           Resolve(module, "gst_bus_timed_pop_filtered", calls.timedPopFiltered) &&
-           Resolve(module, "gst_mini_object_unref", calls.miniObjectUnref) &&
-           Resolve(module, "gst_object_unref", calls.objectUnref) &&
-           Resolve(module, "gst_filename_to_uri", calls.filenameToUri) && Resolve(module, "g_free", calls.free) &&
-           Resolve(module, "gst_message_get_structure", calls.messageStructure) &&
-           Resolve(module, "gst_parse_bin_from_description", calls.parseBin) &&
-           Resolve(module, "gst_object_ref_sink", calls.refSink) && Resolve(module, "g_error_free", calls.errorFree);
+    return kit::ResolveSoundCall(module, "gst_init_check", calls.initCheck) &&
+           kit::ResolveSoundCall(module, "gst_element_factory_make", calls.factoryMake) &&
+           kit::ResolveSoundCall(module, "g_object_set", calls.objectSet) &&
+           kit::ResolveSoundCall(module, "gst_element_set_state", calls.setState) &&
+           kit::ResolveSoundCall(module, "gst_element_get_bus", calls.getBus) &&
+           kit::ResolveSoundCall(module, "gst_bus_timed_pop_filtered", calls.timedPopFiltered) &&
+           kit::ResolveSoundCall(module, "gst_mini_object_unref", calls.miniObjectUnref) &&
+           kit::ResolveSoundCall(module, "gst_object_unref", calls.objectUnref) &&
+           kit::ResolveSoundCall(module, "gst_filename_to_uri", calls.filenameToUri) &&
+           kit::ResolveSoundCall(module, "g_free", calls.free) &&
+           kit::ResolveSoundCall(module, "gst_message_get_structure", calls.messageStructure) &&
+           kit::ResolveSoundCall(module, "gst_parse_bin_from_description", calls.parseBin) &&
+           kit::ResolveSoundCall(module, "gst_object_ref_sink", calls.refSink) &&
+           kit::ResolveSoundCall(module, "g_error_free", calls.errorFree);
 }
 
-constexpr int kStateNull = 1;
-constexpr int kStateReady = 2;
-constexpr int kStatePlaying = 4;
-constexpr int kStateChangeFailure = 0;
-constexpr unsigned kMessageEos = 1u << 0;
-constexpr unsigned kMessageError = 1u << 1;
 constexpr std::uint64_t kWaitForever = ~std::uint64_t{0};
 
 // The first of the kit's audio outputs that opens, as the tones use them:
@@ -354,8 +343,8 @@ void* OpenAudioSink(const SoundCalls& calls) {
         if (faulty) calls.errorFree(error);
         if (sink == nullptr) continue;
         calls.refSink(sink);
-        const bool opens = !faulty && calls.setState(sink, kStateReady) != kStateChangeFailure;
-        calls.setState(sink, kStateNull);
+        const bool opens = !faulty && calls.setState(sink, kit::kSoundStateReady) != kit::kSoundStateChangeFailure;
+        calls.setState(sink, kit::kSoundStateNull);
         if (opens) return sink;
         calls.objectUnref(sink);
     }
@@ -384,17 +373,18 @@ int PlayWith(const SoundCalls& calls, const String& fileName) {
     calls.objectSet(player, "audio-sink", sink, nullptr);
     calls.objectUnref(sink);
     int rc = 0;
-    if (calls.setState(player, kStatePlaying) == kStateChangeFailure) {
+    if (calls.setState(player, kit::kSoundStatePlaying) == kit::kSoundStateChangeFailure) {
         rc = 5;
     } else {
         void* bus = calls.getBus(player);
-        void* message = bus != nullptr ? calls.timedPopFiltered(bus, kWaitForever, kMessageEos | kMessageError) : nullptr;
+        constexpr unsigned kEnds = kit::kSoundMessageEos | kit::kSoundMessageError;
+        void* message = bus != nullptr ? calls.timedPopFiltered(bus, kWaitForever, kEnds) : nullptr;
         // The end-of-stream message carries no structure, an error one does.
         if (message == nullptr || calls.messageStructure(message) != nullptr) rc = 6;
         if (message != nullptr) calls.miniObjectUnref(message);
         if (bus != nullptr) calls.objectUnref(bus);
     }
-    calls.setState(player, kStateNull);
+    calls.setState(player, kit::kSoundStateNull);
     calls.objectUnref(player);
     return rc;
 }
@@ -407,9 +397,7 @@ void PlaySoundFile(const String& fileName) {
         std::lock_guard lock(soundLibraryMutex);
         library = SoundLibraryName();
     }
-    // Kept mapped after the close: the library registers types that must
-    // outlive one play.
-    void* module = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* module = kit::OpenSoundLibrary(library);
     if (module == nullptr) {
         GuiBeep(2);
         return;
@@ -423,5 +411,5 @@ void PlaySoundFile(const String& fileName) {
         GuiBeep(2);
         GuiBeep(2);
     }
-    ::dlclose(module);
+    kit::CloseSoundLibrary(module);
 }

@@ -71,6 +71,19 @@ report_list_point() {  # ID
   echo $((x + w / 2)) $((y + h / 2))
 }
 
+# Help > Product Information, its picture, then Enter closes it.
+product_information() {  # PROGRAM ID PICTURE
+  xdotool windowactivate --sync "$2" key --clearmodifiers alt+h
+  sleep 0.5
+  xdotool key p
+  local info
+  info=$(wait_window '^Product Information$' 10) || fail "$1's Product Information did not open"
+  sleep 1
+  shot "$3"
+  xdotool windowactivate --sync "$info" key --clearmodifiers Return
+  sleep 0.5
+}
+
 mkdir -p "$work/quorvant" "$work/sentrel"
 cp demo/* "$work/quorvant/"
 
@@ -92,14 +105,7 @@ for menu in "f 5" "e 2" "r 3" "s 0" "h 2"; do
   xdotool key Escape
   sleep 0.3
 done
-xdotool windowactivate --sync "$id" key --clearmodifiers alt+h
-sleep 0.5
-xdotool key p
-info=$(wait_window '^Product Information$' 10) || fail "Product Information did not open"
-sleep 1
-shot "$shots/fonts-quorvant-product-info.png"
-xdotool windowactivate --sync "$info" key --clearmodifiers Return
-sleep 0.5
+product_information Quorvant "$id" "$shots/fonts-quorvant-product-info.png"
 
 # ---- The summary report: its default font, then a larger one ----
 summary_page "$id"
@@ -136,14 +142,7 @@ sid=$(wait_window '^Sentrel' 20) || fail "Sentrel's window did not appear"
 xdotool windowmove "$sid" 0 0
 sleep 1.5
 shot "$shots/fonts-sentrel-main.png"
-xdotool windowactivate --sync "$sid" key --clearmodifiers alt+h
-sleep 0.5
-xdotool key p
-info=$(wait_window '^Product Information$' 10) || fail "Sentrel's Product Information did not open"
-sleep 1
-shot "$shots/fonts-sentrel-product-info.png"
-xdotool windowactivate --sync "$info" key --clearmodifiers Return
-sleep 0.5
+product_information Sentrel "$sid" "$shots/fonts-sentrel-product-info.png"
 # The Properties notebook: the top tab's text is drawn bold.
 xdotool windowactivate --sync "$sid" key --clearmodifiers ctrl+p
 props=$(wait_window '^Properties$' 10) || fail "Sentrel's Properties did not open"

@@ -1,7 +1,5 @@
 #include "kit/tones.h"
 
-#include <dlfcn.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,11 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "kit/sound_library.h"
+
 namespace kit {
 
 namespace {
 
-constexpr const char* kDefaultLibrary = "libgstreamer-1.0.so.0";
 // DosBeep's range of pitches.
 constexpr int kLowestHz = 37;
 constexpr int kHighestHz = 32767;
@@ -30,7 +29,7 @@ std::vector<String> DefaultSinks() { return {"pulsesink", "pipewiresink", "alsas
 
 struct Settings {
     std::mutex mutex;
-    std::string library = kDefaultLibrary;
+    std::string library = kSoundLibraryFile;
     std::vector<String> sinks = DefaultSinks();
     std::function<void(const SoundedTone&)> recorder;
 };
@@ -54,18 +53,6 @@ struct ToneCalls {
     void (*errorFree)(void*) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* module, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(module, name));
-    return function != nullptr;
-}
-
-constexpr int kStateNull = 1;
-constexpr int kStatePlaying = 4;
-constexpr int kStateChangeFailure = 0;
-constexpr unsigned kMessageEos = 1u << 0;
-constexpr unsigned kMessageError = 1u << 1;
-
 // The library as the tone thread loaded it (only that thread touches it).
 class ToneLibrary {
 public:
@@ -81,21 +68,20 @@ public:
 
 private:
     bool Load() {
-        // Kept mapped: the library registers types that must outlive a play.
-        void* module = ::dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        void* module = OpenSoundLibrary(name_);
         if (module == nullptr) return false;
         ToneCalls c;
-        const bool found = Resolve(module, "gst_init_check", c.initCheck) &&
-                           Resolve(module, "gst_parse_launch", c.parseLaunch) &&
-                           Resolve(module, "gst_object_ref_sink", c.refSink) &&
-                           Resolve(module, "gst_element_set_state", c.setState) &&
-                           Resolve(module, "gst_element_get_bus", c.getBus) &&
-                           Resolve(module, "gst_bus_timed_pop_filtered", c.timedPopFiltered) &&
-                           Resolve(module, "gst_message_get_structure", c.messageStructure) &&
-                           Resolve(module, "gst_mini_object_unref", c.miniObjectUnref) &&
-                           Resolve(module, "gst_object_unref", c.objectUnref) &&
-                           Resolve(module, "g_error_free", c.errorFree);
-        ::dlclose(module);
+        const bool found = ResolveSoundCall(module, "gst_init_check", c.initCheck) &&
+                           ResolveSoundCall(module, "gst_parse_launch", c.parseLaunch) &&
+                           ResolveSoundCall(module, "gst_object_ref_sink", c.refSink) &&
+                           ResolveSoundCall(module, "gst_element_set_state", c.setState) &&
+                           ResolveSoundCall(module, "gst_element_get_bus", c.getBus) &&
+                           ResolveSoundCall(module, "gst_bus_timed_pop_filtered", c.timedPopFiltered) &&
+                           ResolveSoundCall(module, "gst_message_get_structure", c.messageStructure) &&
+                           ResolveSoundCall(module, "gst_mini_object_unref", c.miniObjectUnref) &&
+                           ResolveSoundCall(module, "gst_object_unref", c.objectUnref) &&
+                           ResolveSoundCall(module, "g_error_free", c.errorFree);
+        CloseSoundLibrary(module);
         if (!found || c.initCheck(nullptr, nullptr, nullptr) == 0) return false;
         calls_ = c;
         return true;
@@ -126,21 +112,21 @@ bool PlayThrough(const ToneCalls& calls, const std::vector<String>& sinks, int h
         if (faulty) calls.errorFree(error);
         if (pipeline == nullptr) continue;
         calls.refSink(pipeline);
-        if (faulty || calls.setState(pipeline, kStatePlaying) == kStateChangeFailure) {
-            calls.setState(pipeline, kStateNull);
+        if (faulty || calls.setState(pipeline, kSoundStatePlaying) == kSoundStateChangeFailure) {
+            calls.setState(pipeline, kSoundStateNull);
             calls.objectUnref(pipeline);
             continue;
         }
         bool played = false;
         if (void* bus = calls.getBus(pipeline); bus != nullptr) {
             const std::uint64_t wait = (static_cast<std::uint64_t>(milliseconds) + kSlackMs) * 1000000u;
-            void* message = calls.timedPopFiltered(bus, wait, kMessageEos | kMessageError);
+            void* message = calls.timedPopFiltered(bus, wait, kSoundMessageEos | kSoundMessageError);
             // The end-of-stream message carries no structure, an error one does.
             played = message != nullptr && calls.messageStructure(message) == nullptr;
             if (message != nullptr) calls.miniObjectUnref(message);
             calls.objectUnref(bus);
         }
-        calls.setState(pipeline, kStateNull);
+        calls.setState(pipeline, kSoundStateNull);
         calls.objectUnref(pipeline);
         if (played) return true;
     }
@@ -276,7 +262,7 @@ void SetToneRecorder(std::function<void(const SoundedTone&)> recorder) {
 void SetToneLibrary(const String& libraryName) {
     Settings& settings = CurrentSettings();
     std::lock_guard lock(settings.mutex);
-    settings.library = libraryName.IsNull() ? kDefaultLibrary : libraryName.Std();
+    settings.library = libraryName.IsNull() ? kSoundLibraryFile : libraryName.Std();
 }
 
 void SetAudioSinks(std::vector<String> sinks) {
