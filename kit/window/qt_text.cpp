@@ -103,18 +103,11 @@ String StringOf(const QByteArray& bytes) { return String(bytes.constData(), stat
 }  // namespace
 
 bool ShowsAsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (!Plain(byte)) return false;
-            ++i;
-            continue;
-        }
-        const int sequence = Utf8SequenceLength(text, i);
-        if (sequence == 0) return false;
-        i += static_cast<std::size_t>(sequence);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && !Plain(byte)) return false;
     }
-    return true;
+    return IsValidUtf8(text);
 }
 
 QString ToQt(const String& text) { return Decode(text.View(), nullptr); }
