@@ -104,5 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::remove(copy.c_str());
     std::remove(path.c_str());
+    // A damaged input is kept aside by the profile layer; nothing may stay.
+    for (const ProfileSetAside& damaged : TakeProfilesSetAside()) std::remove(damaged.keptAs.c_str());
     return 0;
 }

@@ -27,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GuiSetMsgFile(String(path));
     (void)GuiMessageText(1);
     std::remove(path.c_str());
+    // A damaged input is kept aside by the profile layer; nothing may stay.
+    for (const ProfileSetAside& damaged : TakeProfilesSetAside()) std::remove(damaged.keptAs.c_str());
     return 0;
 }
