@@ -208,7 +208,7 @@ void DrawCostsChart() {
     graph.SetProperty(KIT_PROP_GRAPH_COUNT, static_cast<long>(count));
     for (int i = 0; i < shown; ++i) {
         GraphSetValue(graph, i, values[i] < 0 ? -1 : Scaled16(values[i], scale));
-        GraphSetLabel(graph, i, ServiceTotals.name[i].Left(12) + " " + Preferences.CurrencySymbol + GuiStr(values[i]));
+        GraphSetLabel(graph, i, ShownLeft(ServiceTotals.name[i], 12) + " " + Preferences.CurrencySymbol + GuiStr(values[i]));
     }
     GraphShow(graph);
 }

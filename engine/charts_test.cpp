@@ -259,6 +259,19 @@ TEST_F(ChartTest, CostsAreRoundedUpFromTheirCents) {
     EXPECT_EQ(Value(1), 3);
 }
 
+TEST_F(ChartTest, CostLabelsCutNamesAtWholeCharacters) {
+    EmptyTables();
+    const int a = AddService("Nürnberg Online");
+    const int b = AddService("Grüße €€€€€€€€€");
+    const int c = AddService("M\xfcnchen Latin-1 Netz");  // an old code page's byte: one character
+    for (int s : {a, b, c}) AddEvent(s, MakeDateValue(1996, 3, 4), 3600, 60, 1.0f, EVENT_CONNECTION);
+    Choose(kCosts);
+    DrawChart();
+    EXPECT_EQ(Label(0), "Nürnberg Onl $1");
+    EXPECT_EQ(Label(1), "Grüße €€€€€€ $1");
+    EXPECT_EQ(Label(2), "München Lati $1");  // as the graph shows it
+}
+
 TEST_F(ChartTest, CostsBeyondFloatRangeGiveWholeSlices) {
     EmptyTables();
     const float inf = std::numeric_limits<float>::infinity();

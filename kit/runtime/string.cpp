@@ -354,3 +354,13 @@ int ShownLength(std::string_view text) {
     }
     return count;
 }
+
+String ShownLeft(const String& text, int count) {
+    const std::string_view bytes = text.View();
+    std::size_t end = 0;
+    for (int shown = 0; shown < count && end < bytes.size(); ++shown) {
+        const int sequence = Utf8SequenceLength(bytes, end);
+        end += sequence > 0 ? static_cast<std::size_t>(sequence) : 1;
+    }
+    return String(bytes.substr(0, end));
+}

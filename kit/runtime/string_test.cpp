@@ -152,3 +152,15 @@ TEST(GuiStr, NumbersAndCharacters) {
     EXPECT_DOUBLE_EQ(GuiCeil(2.0), 2);
     EXPECT_DOUBLE_EQ(GuiCeil(-2.5), -2);
 }
+
+TEST(ShownText, LeftKeepsWholeCharacters) {
+    const struct {
+        const char* text;
+        int count;
+        const char* left;
+    } cases[] = {
+        {"Nürnberg", 2, "Nü"}, {"Nürnberg", 1, "N"}, {"€uro", 1, "€"}, {"\xe9t\xe9", 2, "\xe9t"},
+        {"ab", 5, "ab"},       {"", 3, ""},           {"x€", 0, ""},    {"\xe2\x82", 1, "\xe2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownLeft(String(c.text), c.count), String(c.left)) << c.text;
+}

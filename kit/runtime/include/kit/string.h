@@ -94,6 +94,8 @@ bool IsValidUtf8(std::string_view text);
 // Characters shown: one per UTF-8 sequence, one per other byte.
 int ShownLength(std::string_view text);
 inline int ShownLength(const String& text) { return ShownLength(text.View()); }
+// The first count characters shown, never cutting a UTF-8 sequence.
+String ShownLeft(const String& text, int count);
 
 // The kit's function forms of the same operations.
 int GuiStrSearch(const String& text, const String& pattern, int start = 0);
