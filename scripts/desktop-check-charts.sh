@@ -8,12 +8,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 shots=$root/build/screenshots
 mkdir -p "$shots"
-for program in build/app/quorvant build/monitor/sentrel; do
-  [ -x "$program" ] || { echo "charts: $program is not built" >&2; exit 1; }
-done
 
 # shellcheck source=desktop-session.sh
 source scripts/desktop-session.sh 1024x768
+require_programs charts build/app/quorvant build/monitor/sentrel
 work=$(mktemp -d)
 trap 'kill "${pids[@]}" 2>/dev/null || true; desktop_stop; rm -rf "$work"' EXIT
 pids=()

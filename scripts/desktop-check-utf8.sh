@@ -12,12 +12,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 shots=$root/build/screenshots
 mkdir -p "$shots"
-for program in build/app/quorvant build/monitor/sentrel; do
-  [ -x "$program" ] || { echo "desktop-check-utf8: $program is not built" >&2; exit 1; }
-done
 
 # shellcheck source=desktop-session.sh
 source scripts/desktop-session.sh 1024x768
+require_programs desktop-check-utf8 build/app/quorvant build/monitor/sentrel
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 work=$(mktemp -d)

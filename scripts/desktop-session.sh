@@ -5,7 +5,8 @@
 # Helpers: wait_window NAME [SECONDS] prints the id of the first mapped client window
 # whose title matches NAME; frame_geometry ID prints "x y width height" of its
 # window-manager frame in root coordinates (X's origin: top left); screen_size prints
-# "width height"; shot FILE writes a screenshot of the whole screen.
+# "width height"; shot FILE writes a screenshot of the whole screen;
+# require_programs LABEL PROGRAM... ends the check when a program is not built.
 
 desktop_size=${1:-1024x768}
 
@@ -73,6 +74,14 @@ screen_size() {
 
 shot() {  # FILE
   import -window root "$1"
+}
+
+require_programs() {  # LABEL PROGRAM...: ends the check when one is not built
+  local label=$1 program
+  shift
+  for program in "$@"; do
+    [ -x "$program" ] || { echo "$label: $program is not built" >&2; exit 1; }
+  done
 }
 
 desktop_start
