@@ -50,9 +50,15 @@ String Money(float cost) { return Preferences.CurrencySymbol + FormatMoney(cost)
 // Hours, minutes and seconds of two digits each.
 String ClockText(std::int32_t seconds) { return DurationText(seconds).Right(8); }
 
+// A count of 64 bits where a 32-bit one is shown (a duration's seconds).
+std::int32_t Shown32(std::int64_t value) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 // Characters per second of a transfer; 0 without time.
-std::int32_t CharactersPerSecond(std::int32_t bytes, std::int32_t seconds) {
-    return seconds > 0 ? bytes / seconds : 0;
+std::int32_t CharactersPerSecond(std::int64_t bytes, std::int64_t seconds) {
+    return seconds > 0 ? Shown32(bytes / seconds) : 0;
 }
 
 bool BlankLinesOn() { return ReportFormat.prefdetbla != 0; }
@@ -87,12 +93,6 @@ void AddServiceHeader(const ReportList& list) { AddReportLine("SERVICE", list); 
 
 namespace {
 
-// A count of 64 bits where a 32-bit one is shown (a duration's seconds).
-std::int32_t Shown32(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // The calls line of any counters, the cost already a money text.
 void CallsLine(std::int64_t calls, std::int64_t seconds, const String& money, const ReportList& list) {
     if (calls < 1) return;
@@ -109,7 +109,7 @@ void CallsLine(std::int64_t calls, std::int64_t seconds, const String& money, co
 }
 
 void FilesLine(std::int64_t files, std::int64_t bytes, std::int64_t seconds, const ReportList& list) {
-    const std::int32_t cps = seconds > 0 ? Shown32(bytes / seconds) : 0;
+    const std::int32_t cps = CharactersPerSecond(bytes, seconds);
     if (files < 1) return;
     const String count = GuiStr(static_cast<long long>(files));
     String line = "    " + count + " Files";

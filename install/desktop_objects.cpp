@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "kit/files.h"
+#include "kit/string.h"
 
 namespace desktop {
 namespace {
@@ -32,42 +33,6 @@ String Environment(const char* name) {
     return value != nullptr && value[0] != '\0' ? String(value) : String();
 }
 
-bool ValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int more = 0;
-        char32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            more = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(more) >= text.size()) return false;
-        for (int k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not UTF-8.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
-}
-
 // Writable in a launcher: UTF-8 without control characters other than the
 // ones a string value can escape.
 bool Writable(std::string_view text) {
@@ -75,7 +40,7 @@ bool Writable(std::string_view text) {
         const auto u = static_cast<unsigned char>(c);
         if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) return false;
     }
-    return ValidUtf8(text);
+    return IsValidUtf8(text);
 }
 
 // The escapes of a string value.

@@ -339,6 +339,14 @@ String SetAsideDamagedFile(const String& path) {
     return String();
 }
 
+String SaveTarget(const String& path) {
+    std::error_code error;
+    const std::filesystem::path given(path.Std());
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(given, error))) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
+    return error ? path : String(target.string());
+}
+
 int CreateDirectoryPath(const String& path) {
     const std::string native = Native(path);
     if (native.empty()) return ENOENT;

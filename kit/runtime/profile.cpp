@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <string_view>
 
 #include "kit/app.h"
@@ -72,16 +70,6 @@ private:
     std::size_t size_;
     std::size_t pos_ = 8;
 };
-
-// A profile kept elsewhere through a symbolic link is saved where the link
-// leads: a rename over the link would cut it off from its file.
-String SaveTargetOf(const String& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path.Std(), error);
-    return error ? path : String(target.string());
-}
 
 std::mutex setAsideMutex;
 std::vector<ProfileSetAside> setAside;
@@ -281,7 +269,8 @@ bool Profile::Save() {
     }
     PutU32(bytes, Checksum(bytes.data(), bytes.size()));
 
-    const String target = SaveTargetOf(path_);
+    // Through a symbolic link the profile is saved where the link leads.
+    const String target = SaveTarget(path_);
     const String temporary = CreateTemporaryBeside(target);
     if (temporary.IsNull()) return false;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

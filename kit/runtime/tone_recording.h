@@ -3,8 +3,6 @@
 // the sound device, in real time. Usable by every folder's tests.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kit/sound_library.h"
 #include "kit/tones.h"
 
 namespace kit::test {
@@ -38,9 +37,9 @@ public:
 
     // The sound library is there to be loaded.
     static bool LibraryThere() {
-        void* library = ::dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_NODELETE);
+        void* library = OpenSoundLibrary(kSoundLibraryFile);
         if (library == nullptr) return false;
-        ::dlclose(library);
+        CloseSoundLibrary(library);
         return true;
     }
 

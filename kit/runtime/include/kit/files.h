@@ -34,6 +34,10 @@ int ReplaceWithTemporary(const String& temporary, const String& path);
 // "path.damaged-2" and on when that is taken), so that nothing is written
 // over it. The new name, or the null text when it cannot be moved.
 String SetAsideDamagedFile(const String& path);
+// Where a save of path writes: the file a symbolic link names, so that the
+// replacing rename updates it instead of replacing the link; path itself
+// otherwise, or when the link cannot be followed.
+String SaveTarget(const String& path);
 // Creates every missing level; 0 on success (also when it exists).
 int CreateDirectoryPath(const String& path);
 
